@@ -1,0 +1,159 @@
+#include "upload/TSendBtTaskThread.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include "platform/AppPaths.h"
+#include "platform/DebugLog.h"
+#include "platform/MultipartBody.h"
+#include "platform/WorkerThread.h"
+#include "router/StandardRequest.h"
+#include "upload/BtAnswer.h"
+#include "upload/UrlEscapePath.h"
+
+namespace fv {
+namespace {
+
+constexpr qint64 kMaxUploadBytes = 64 << 20;
+
+std::string trimmedUtf8(const QString& text, size_t maxBytes) {
+    std::string bytes = text.toUtf8().toStdString();
+    if (bytes.size() > maxBytes)
+        bytes.resize(maxBytes);
+    const char* blanks = " \t\r\n";
+    const size_t first = bytes.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return bytes.substr(first, bytes.find_last_not_of(blanks) - first + 1);
+}
+
+// Removes the temporary copy on every way out of an attempt.
+class TempCopy {
+  public:
+    explicit TempCopy(QString path) : path_(std::move(path)) {}
+    ~TempCopy() {
+        if (!path_.isEmpty() && QFile::exists(path_))
+            QFile::remove(path_);
+    }
+    TempCopy(const TempCopy&) = delete;
+    TempCopy& operator=(const TempCopy&) = delete;
+
+  private:
+    QString path_;
+};
+
+}  // namespace
+
+TSendBtTaskThread::TSendBtTaskThread(const RouterContext& ctx, _SETUPFORM_INFO conn,
+                                     Options options)
+    : ctx_(ctx), conn_(std::move(conn)), options_(std::move(options)) {
+    if (!options_.tempFolder.isEmpty() && !options_.tempFolder.endsWith('/'))
+        options_.tempFolder += '/';
+}
+
+bool TSendBtTaskThread::isNzb(const QString& path) {
+    return QFileInfo(path).suffix().toLower() == "nzb";
+}
+
+QString TSendBtTaskThread::TempCopyName(const QString& sourcePath, unsigned random) {
+    if (isNzb(sourcePath))
+        return QString::number(random % 1000) + ".nzb";
+    return QString::number(random % 100000) + ".torrent";
+}
+
+QString TSendBtTaskThread::makeTempCopy(const QString& path) {
+    QString name = TempCopyName(path, options_.random());
+    // A repeated attempt gets a name of its own, even if the draw repeats.
+    for (int i = 0; name == lastTempName_ && i < 8; ++i)
+        name = TempCopyName(path, options_.random());
+    lastTempName_ = name;
+    const QString temp = options_.tempFolder + name;
+    if (QFile::exists(temp))
+        QFile::remove(temp);
+    if (!QFile::copy(path, temp))
+        DebugLog::write("TarnsferBT-copy fail::" + path);
+    return temp;
+}
+
+int TSendBtTaskThread::Execute(const _UPLOADBTTASK_INFO& info) {
+    return TarnsferBT(info.FullPath, info.Checked, true);
+}
+
+int TSendBtTaskThread::TarnsferBT(const QString& path, const QString& checked, bool allowRetry) {
+    int result = kNoAnswer;
+    const QString tempPath = makeTempCopy(path);
+    TempCopy cleanup(tempPath);
+    QFile copy(tempPath);
+    if (!copy.open(QIODevice::ReadOnly) || copy.size() > kMaxUploadBytes) {
+        DebugLog::write("TarnsferBT-FileStream fail::" +
+                        (copy.isOpen() ? QStringLiteral("file too large") : copy.errorString()));
+        DebugLog::write("TarnsferBT()-end");
+        return result;
+    }
+    const QByteArray data = copy.readAll();
+    copy.close();
+
+    MultipartBody body;
+    body.addFile("filename", QFileInfo(tempPath).fileName().toStdString(),
+                 isNzb(path) ? "application/NZB" : "application/x-bittorrent", data.toStdString(),
+                 "binary");
+    HttpRequest req = PrepareStandardRequest(ctx_, conn_, request_kind::UploadFile);
+    req.url += "/ferrovane/fv_uploadbt.cgi";
+    req.method = HttpRequest::Method::Post;
+    req.setHeader("Content-Encoding", "deflate");
+    req.body = body.bytes();
+    req.contentType = body.contentType();
+    const HttpResponse res = ctx_.transport->perform(req);
+    std::string reply = res.body;
+    if (!res.ok) {
+        DebugLog::write("TarnsferBT - E.Message = " + res.failureText);
+        reply += "\r\n" + res.failureText;
+    }
+    result = ClassifyBtAnswer(reply);
+
+    if (result == kBtAckSuccess)
+        TarnsferBtSelectHttpGet(tempPath, checked);
+    if (result == kTimeout && allowRetry) {
+        DebugLog::write("TarnsferBT - TryOne");
+        options_.sleep(4000);
+        return TarnsferBT(path, checked, false);  // this attempt's copy goes with cleanup
+    }
+    DebugLog::write("TarnsferBT()-end");
+    return result;
+}
+
+void TSendBtTaskThread::TarnsferBtSelectHttpGet(const QString& tempPath, const QString& checked) {
+    HttpRequest req = PrepareStandardRequest(ctx_, conn_, request_kind::UploadQuery);
+    req.url +=
+        "//ferrovane//fv_uploadbt.cgi?filename=" + UrlEscapePath(trimmedUtf8(tempPath, 1023)) +
+        "&download_type=" + checked.toStdString() + "&D_type=3" + CacheBreaker();
+    const HttpResponse res = ctx_.transport->perform(req);
+    if (!res.ok)
+        DebugLog::write("TarnsferBtSelectHttpGet - http connect fault!; E.Message = " +
+                        res.failureText);
+    DebugLog::write("TMainForm::TarnsferSelectHttpGet()-end\r\n");
+}
+
+TSendBtTaskThread::Options TSendBtTaskThread::defaultOptions() {
+    Options o;
+    o.tempFolder = AppPaths::dataFolder();
+    o.sleep = [](int ms) { QThread::msleep(ulong(ms)); };
+    o.random = [] { return unsigned(QRandomGenerator::global()->generate()); };
+    return o;
+}
+
+void TSendBtTaskThread::start(QObject* receiver, const RouterContext& ctx, _UPLOADBTTASK_INFO info,
+                              std::function<void(int)> done) {
+    const _SETUPFORM_INFO conn = ctx.records->connection();
+    WorkerThread::run<int>(
+        receiver,
+        [ctx, conn, info] {
+            TSendBtTaskThread worker(ctx, conn, defaultOptions());
+            return worker.Execute(info);
+        },
+        std::move(done));
+}
+
+}  // namespace fv
