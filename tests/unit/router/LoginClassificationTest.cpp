@@ -1,0 +1,245 @@
+// Every outcome row of the login, the account check and the service test, from real replies
+// of a loopback server (a fake transport only for the time-out, which the login fixes at four
+// seconds), including the session header each leaves and the log lines.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "FakeTransport.h"
+#include "LoopbackServer.h"
+#include "platform/DebugLog.h"
+#include "router/ProbeResults.h"
+#include "router/SessionLogin.h"
+
+namespace fv {
+namespace {
+
+using test::CannedReply;
+using test::FakeTransport;
+using test::LoopbackServer;
+
+enum class Wire { Status, Refused, NoSuchHost, TimeOut, NoReply };
+
+struct Row {
+    const char* name;
+    Wire wire;
+    const char* statusLine;  // for Wire::Status
+    LoginOutcome login;
+    LoginOutcome account;
+    bool serviceAnswers;
+    bool keepsCookie;  // the login's first reply header line set the session
+};
+
+const char* kCookieLine = "Set-Cookie: AuthByPasswd=T0k3n; path=/";
+
+const Row kRows[] = {
+    {"s200", Wire::Status, "HTTP/1.1 200 OK", LoginOutcome::Success, LoginOutcome::Success, true,
+     true},
+    {"s307", Wire::Status, "HTTP/1.1 307 Temporary Redirect", LoginOutcome::Success,
+     LoginOutcome::Success, true, true},
+    {"s404", Wire::Status, "HTTP/1.1 404 Not Found", LoginOutcome::Success,
+     LoginOutcome::OtherFailure, false, true},
+    {"s401", Wire::Status, "HTTP/1.1 401 Unauthorized", LoginOutcome::Rejected,
+     LoginOutcome::Rejected, true, true},
+    {"s600", Wire::Status, "HTTP/1.1 600 Busy", LoginOutcome::Busy, LoginOutcome::Busy, true, true},
+    {"s500", Wire::Status, "HTTP/1.1 500 Internal Server Error", LoginOutcome::OtherFailure,
+     LoginOutcome::OtherFailure, false, true},
+    {"host11001", Wire::NoSuchHost, "", LoginOutcome::Rejected, LoginOutcome::Rejected, false,
+     false},
+    {"refused10061", Wire::Refused, "", LoginOutcome::OtherFailure, LoginOutcome::OtherFailure,
+     false, false},
+    {"timeout", Wire::TimeOut, "", LoginOutcome::OtherFailure, LoginOutcome::OtherFailure, false,
+     false},
+    {"noReply", Wire::NoReply, "", LoginOutcome::OtherFailure, LoginOutcome::OtherFailure, false,
+     false},
+};
+
+// One router per row: the server (if any), the host and port to ask, the transport.
+struct Router {
+    std::unique_ptr<LoopbackServer> server;
+    std::unique_ptr<FakeTransport> fake;
+    QString host = "127.0.0.1";
+    QString port;
+
+    explicit Router(const Row& row) {
+        switch (row.wire) {
+            case Wire::Status:
+                server = std::make_unique<LoopbackServer>(std::vector<CannedReply>{
+                    {LoopbackServer::reply(row.statusLine, {kCookieLine}, "page")}});
+                port = QString::number(server->port());
+                break;
+            case Wire::NoReply:
+                server = std::make_unique<LoopbackServer>(
+                    std::vector<CannedReply>{{"", 0, /*closeAtOnce=*/true}});
+                port = QString::number(server->port());
+                break;
+            case Wire::Refused:
+                port = QString::number(test::closedLoopbackPort());
+                break;
+            case Wire::NoSuchHost:
+                host = "fv-router.invalid";
+                port = "8081";
+                break;
+            case Wire::TimeOut:
+                fake = std::make_unique<FakeTransport>(
+                    std::vector<HttpResponse>{FakeTransport::timedOut()});
+                port = "8081";
+                break;
+        }
+    }
+    HttpTransport& transport() { return fake ? *fake : defaultHttpTransport(); }
+};
+
+class LoginRows : public ::testing::TestWithParam<Row> {
+  protected:
+    void SetUp() override {
+        _SETUPFORM_INFO conn;
+        conn.UserName = "admin";
+        conn.Password = "s3cret!";
+        records.setConnection(conn);
+        records.setSessionTokenHeader("Cookie: AuthByPasswd=stale");
+    }
+    SettingsRecords records;
+    ProbeResults probe;
+};
+
+TEST_P(LoginRows, Login) {
+    const Row row = GetParam();
+    Router router(row);
+    records.editConnection([&](_SETUPFORM_INFO& c) { c.ServerPort = router.port; });
+    RouterContext ctx(records, router.transport(), &probe);
+    LogCapture log;
+
+    EXPECT_EQ(SessionBaseGetTokenFunc(ctx, router.host), row.login);
+    EXPECT_EQ(records.sessionTokenHeader(),
+              row.keepsCookie ? QString("Cookie: AuthByPasswd=T0k3n") : QString());
+    const char* expectedLine = nullptr;
+    switch (row.login) {
+        case LoginOutcome::Success:
+            expectedLine = "because of 200/307/404 OK";
+            break;
+        case LoginOutcome::Rejected:
+            expectedLine = "because of 401 UnAuthentication";
+            break;
+        case LoginOutcome::Busy:
+            expectedLine = "because of 600 UnAuthentication";
+            break;
+        case LoginOutcome::OtherFailure:
+            expectedLine = "SessionBaseGetTokenFunc - Failed to check others";
+            break;
+    }
+    EXPECT_TRUE(log.contains(expectedLine));
+    if (row.wire != Wire::Status) {
+        EXPECT_TRUE(log.contains("SessionBaseGetTokenFunc(): 0"));
+    }
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+}
+
+TEST_P(LoginRows, AccountCheck) {
+    const Row row = GetParam();
+    Router router(row);
+    records.editConnection([&](_SETUPFORM_INFO& c) { c.ServerPort = router.port; });
+    RouterContext ctx(records, router.transport(), &probe);
+    EXPECT_EQ(FVUserPwAuth(ctx, router.host), row.account == LoginOutcome::Success);
+    // The check's own Authorization and the session it carries.
+    if (router.server) {
+        ASSERT_EQ(router.server->requests().size(), 1u);
+        const std::string raw = router.server->requests()[0];
+        EXPECT_NE(raw.find("\r\nCookie: AuthByPasswd=stale\r\n"), std::string::npos);
+        EXPECT_NE(raw.find("\r\nUser-Agent: KOVAFVUtility/2.2\r\n"), std::string::npos);
+        EXPECT_EQ(raw.rfind("GET / HTTP/1.1", 0), 0u) << raw;
+    }
+}
+
+TEST_P(LoginRows, ServiceTest) {
+    const Row row = GetParam();
+    Router router(row);
+    probe.edit([&](ProbeState& s) { s.servicePort = router.port.toStdString(); });
+    RouterContext ctx(records, router.transport(), &probe);
+    EXPECT_EQ(TestFVHttpSrv(ctx, router.host), row.serviceAnswers);
+    if (router.server) {
+        const std::string raw = router.server->requests().at(0);
+        EXPECT_NE(raw.find("\r\nAuthorization: Basic Xq7LpR2vNw9KcT4=\r\n"), std::string::npos);
+        EXPECT_NE(raw.find("\r\nContent-Type: multipart/form-data\r\n"), std::string::npos);
+        EXPECT_EQ(raw.find("Cookie"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, LoginRows, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoginClassification, OrderDecidesWhenSeveralCodesMatch) {
+    struct Case {
+        const char* status;
+        const char* failure;
+        LoginOutcome login;
+        LoginOutcome account;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 401 Unauthorized 200", "", LoginOutcome::Success, LoginOutcome::Success},
+        {"HTTP/1.1 600 Busy 401", "", LoginOutcome::Rejected, LoginOutcome::Rejected},
+        {"HTTP/1.1 404 Not Found", "", LoginOutcome::Success, LoginOutcome::OtherFailure},
+        {"0", "Socket Error # 11001 Host not found", LoginOutcome::Rejected,
+         LoginOutcome::Rejected},
+        {"0", "Socket Error # 10061 Connection refused", LoginOutcome::OtherFailure,
+         LoginOutcome::OtherFailure},
+        {"0", "", LoginOutcome::OtherFailure, LoginOutcome::OtherFailure},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClassifyLogin(c.status, c.failure), c.login) << c.status << c.failure;
+        EXPECT_EQ(ClassifyAccountCheck(c.status, c.failure), c.account) << c.status << c.failure;
+    }
+    EXPECT_TRUE(ServiceAnswersDespiteFailure("HTTP/1.1 401 x 10061"));
+    EXPECT_FALSE(ServiceAnswersDespiteFailure("HTTP/1.1 307 x 10061"));
+}
+
+TEST(LoginRequest, AddressEncodesOnlyThePassword) {
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* query;  // after "login_username="
+    };
+    const Case cases[] = {
+        {"admin", "pword", "YWRtaW4=&login_passwd=cHdvcmQ%3D"},
+        {"admin", "a>>", "YWRtaW4=&login_passwd=YT4%2B"},
+        {"ad?>", "p?>x", "YWQ/Pg==&login_passwd=cD8%2BeA%3D%3D"},
+        {"root", "1234567", "cm9vdA==&login_passwd=MTIzNDU2Nw%3D%3D"},
+    };
+    for (const Case& c : cases) {
+        DebugLog::clearSecrets();
+        SettingsRecords records;
+        _SETUPFORM_INFO conn;
+        conn.UserName = c.user;
+        conn.Password = c.password;
+        conn.ServerPort = "8081";
+        records.setConnection(conn);
+        FakeTransport fake({FakeTransport::timedOut()});
+        RouterContext ctx(records, fake);
+        LogCapture log;
+        SessionBaseGetTokenFunc(ctx, "10.0.0.1");
+        ASSERT_EQ(fake.requests().size(), 1u);
+        const HttpRequest req = fake.requests()[0];
+        EXPECT_EQ(req.url,
+                  std::string("http://10.0.0.1:8081/check.asp?flag=&foilautofill=admin&directurl="
+                              "&login_username=") +
+                      c.query);
+        EXPECT_EQ(req.header("User-Agent"), "KOVAFVUtility/2.3");
+        EXPECT_EQ(req.connectTimeoutMs, 4000);
+        EXPECT_EQ(req.readTimeoutMs, 4000);
+        const std::string query(c.query);
+        const std::string user = query.substr(0, query.find('&'));
+        const std::string password = query.substr(query.rfind('=') + 1);
+        EXPECT_TRUE(
+            log.contains("SessionBaseGetTokenFunc Address:[http://10.0.0.1:8081/"
+                         "check.asp?flag=&foilautofill=admin&directurl=&login_username=" +
+                         user + "&login_passwd=****]"))
+            << ::testing::PrintToString(log.lines());
+        for (const std::string& line : log.lines())
+            EXPECT_EQ(line.find(password), std::string::npos) << line;
+    }
+}
+
+}  // namespace
+}  // namespace fv
