@@ -1,0 +1,19 @@
+// The task list as the main window drives it: the rows to draw plus the ordering on a title
+// click and the shared top row and selection. The task list model is adapted to this.
+#pragma once
+
+#include "app/TaskRowSource.h"
+
+namespace fv {
+
+class TaskListControl : public TaskRowSource {
+  public:
+    // SortTaskList: reorders and finds the selected task again by its identifier.
+    virtual void sortByColumn(int column) = 0;
+    virtual int selectedRow() const = 0;
+    virtual int topRow() const = 0;
+    // The drawn list moved its top row or selection.
+    virtual void setViewState(int topRow, int selectedRow) = 0;
+};
+
+}  // namespace fv
