@@ -20,8 +20,10 @@ std::optional<double> readNumber(QString digits) {
     return value;
 }
 
-bool finishedStatus(const QString& status) {
-    return status == QLatin1String("Finished") || status == QLatin1String("Seeding");
+// Only a task that is downloading gets nearer its end: a paused or waiting one may still
+// carry the speed of its last moments, and a finished or seeding one has nothing left.
+bool downloadingStatus(const QString& status) {
+    return status == QLatin1String("Downloading");
 }
 
 }  // namespace
@@ -57,7 +59,7 @@ TimeLeft TimeLeft::of(const TaskListRow& row) {
 
 TimeLeft TimeLeft::of(const QString& status, const QString& progress, const QString& size,
                       const QString& downloadSpeed, bool uploadRow) {
-    if (uploadRow || finishedStatus(status))
+    if (uploadRow || !downloadingStatus(status))
         return {};
     const auto done = percent(progress);
     const auto total = bytes(size);

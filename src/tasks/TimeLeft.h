@@ -15,7 +15,7 @@ namespace fv {
 class TimeLeft {
   public:
     enum class Kind {
-        None,      // finished, seeding, queued, or not enough to estimate from
+        None,      // not downloading (paused, waiting, finished, queued) or nothing to go on
         Stalled,   // still to download, but nothing arrives ("∞")
         Estimate,  // seconds() holds the estimate
     };

@@ -43,7 +43,10 @@ TEST(TimeLeft, FromTheRowsTexts) {
         {"decimal progress with a comma", "Downloading", "42,5%", "1.0 GB", "1.0 MB/s", "9:49"},
         {"router's old speed unit", "Downloading", "50%", "2.0 MB", "1KBps", "17:04"},
         {"no speed is stalled", "Downloading", "10%", "1.0 GB", "0.0 KB/s", "\u221e"},
-        {"paused is stalled too", "Paused", "63%", "1.2 GB", "0.0 KB/s", "\u221e"},
+        {"paused shows nothing", "Paused", "63%", "1.2 GB", "0.0 KB/s", ""},
+        // Right after Pause All the router still reports the last speed.
+        {"paused with a speed shows nothing", "Paused", "63%", "1.2 GB", "2100.0 KB/s", ""},
+        {"waiting shows nothing", "Waiting", "0%", "2.3 GB", "0.0 KB/s", ""},
         {"unreadable speed is stalled", "Downloading", "10%", "1.0 GB", "fast", "\u221e"},
         {"a century away is stalled", "Downloading", "0%", "900.0 TB", "1 B/s", "\u221e"},
         {"finished shows nothing", "Finished", "100%", "1.1 GB", "0.0 KB/s", ""},
