@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
-#include <QWindow>
 #include <algorithm>
 
 #include "app/TaskLinesView.h"
@@ -266,7 +265,6 @@ void MainWindow::buildHeader() {
     logo_ = new SkinImage(QStringLiteral("img_Logo"), this);
     logo_->setPicture(Skin::Picture::Logo);
     logo_->setGeometry(14, 9, 28, 28);
-    logo_->installEventFilter(this);
     title_ = addLabel(QStringLiteral("lab_Title"), windowTitle(),
                       QRect(50, 0, kFilterLeft - 58, kHeaderHeight));
     QFont f = title_->font();
@@ -274,7 +272,6 @@ void MainWindow::buildHeader() {
     f.setBold(true);
     title_->setFont(f);
     setColour(title_, Qt::white);
-    title_->installEventFilter(this);
     minimize_ = new SkinImage(QStringLiteral("img_Minimize"), this);
     minimize_->setPicture(Skin::Picture::Minimize);
     minimize_->setGeometry(kWidth - 66, 13, 22, 22);
@@ -635,42 +632,28 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     layoutForSize();
 }
 
-void MainWindow::startMove(QMouseEvent* event) {
-    tableView_->hide();
-    if (!isEnabled() || event->button() != Qt::LeftButton)
-        return;
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    manualMove_ = true;
-    moveOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+bool MainWindow::inTitleArea(QPoint pos) const {
+    // The header's background, the logo and the title; its controls keep their presses.
+    if (pos.y() < 0 || pos.y() >= kHeaderHeight)
+        return false;
+    const QWidget* under = childAt(pos);
+    return under == nullptr || under == logo_ || under == title_;
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
-    const Qt::Edges edges = resizeEdges(event->position().toPoint());
-    if (edges && event->button() == Qt::LeftButton && isEnabled()) {
-        tableView_->hide();
-        if (windowHandle() && windowHandle()->startSystemResize(edges))
-            return;
-        // Without a window manager that resizes, the window follows the pointer itself.
-        manualResize_ = edges;
-        moveOffset_ = event->globalPosition().toPoint();
-        resizeFrom_ = size();
-        return;
-    }
-    startMove(event);
+    // Presses that no control took arrive here, from anywhere in the window: each hides the
+    // task menu, and only the title area and the size grip drag the window.
+    tableView_->hide();
+    const QPoint pos = event->position().toPoint();
+    if (const Qt::Edges edges = resizeEdges(pos))
+        drag_.press(*event, edges);
+    else if (inTitleArea(pos))
+        drag_.press(*event);
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (manualResize_ && (event->buttons() & Qt::LeftButton)) {
-        const QPoint d = event->globalPosition().toPoint() - moveOffset_;
-        resize(resizeFrom_.width() + (manualResize_ & Qt::RightEdge ? d.x() : 0),
-               resizeFrom_.height() + (manualResize_ & Qt::BottomEdge ? d.y() : 0));
+    if (drag_.follow(*event))
         return;
-    }
-    if (manualMove_ && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - moveOffset_);
-        return;
-    }
     if (!busyCursorShowing()) {
         const Qt::Edges edges = resizeEdges(event->position().toPoint());
         if (edges == (Qt::RightEdge | Qt::BottomEdge))
@@ -686,8 +669,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent*) {
-    manualMove_ = false;
-    manualResize_ = {};
+    drag_.release();
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event) {
@@ -732,15 +714,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    if (watched == logo_ || watched == title_) {
-        if (type == QEvent::MouseButtonPress)
-            startMove(static_cast<QMouseEvent*>(event));
-        else if (type == QEvent::MouseButtonRelease)
-            manualMove_ = false;
-        else if (type == QEvent::MouseMove && manualMove_)
-            mouseMoveEvent(static_cast<QMouseEvent*>(event));
-        return false;
-    }
     if (watched == minimize_ || watched == close_) {
         const bool isClose = watched == close_;
         auto* image = static_cast<SkinImage*>(watched);

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Timer.h"
 #include "tasks/TaskFilter.h"
+#include "ui/WindowDrag.h"
 
 class QLabel;
 class QLineEdit;
@@ -91,6 +92,8 @@ class MainWindow : public QWidget {
     MainTray* tray() const { return tray_; }
     Timer& timerBlackLV() { return *timerBlackLV_; }
     bool closeRequested() const { return closeRequested_; }
+    // How a press on the title or the size grip moves or resizes the window.
+    WindowDrag& windowDrag() { return drag_; }
 
     // Tray and window commands, named as the original's handlers.
     void toggleFromTray();
@@ -142,12 +145,12 @@ class MainWindow : public QWidget {
     int listLines() const;
     void updatePlotRoom();
     Qt::Edges resizeEdges(QPoint pos) const;
+    bool inTitleArea(QPoint pos) const;
     void buildHeader();
     void buildButtons();
     void buildStatus();
     void layoutStatusLine(const QString& title);
     QLabel* addLabel(const QString& name, const QString& text, const QRect& geometry);
-    void startMove(QMouseEvent* event);
     void resetButtons();
     void onMenuEntry(int entry);
     void onView();
@@ -186,9 +189,7 @@ class MainWindow : public QWidget {
     FormBinder* mainBinder_ = nullptr;
     FormBinder* setupBinder_ = nullptr;
     bool closeRequested_ = false;
-    bool manualMove_ = false;
-    Qt::Edges manualResize_;
-    QSize resizeFrom_;
+    WindowDrag drag_{*this};
     std::vector<Anchored> anchors_;
     // The width of each anchored label's text, as last measured.
     struct MeasuredText {
@@ -199,7 +200,6 @@ class MainWindow : public QWidget {
     std::vector<MeasuredText> textWidths_;
     // Which opening of the task menu a share check answers; older answers are dropped.
     int menuOpening_ = 0;
-    QPoint moveOffset_;
 };
 
 }  // namespace fv::ui

@@ -445,3 +445,108 @@ TEST_F(MainWindowTest, BackgroundResetsButtonsAndHidesTheMenu) {
 
 }  // namespace
 }  // namespace fv::test
+
+namespace fv::test {
+namespace {
+
+// A press that no control takes travels up to the window. Only the title area drags it: a
+// press on a setup tab, a check box or its caption, a disabled panel or the page leaves the
+// window where it is, however the pointer moves before the release.
+TEST_F(MainWindowTest, OnlyTheTitleAreaDragsTheWindow) {
+    struct Case {
+        const char* what;
+        const char* widget;
+        QPoint at;  // in the widget; (-1, -1): its middle
+        bool moves;
+    };
+    const Case cases[] = {
+        {"setup tab", "lab_Setup_tabSheetNZB", {-1, -1}, false},
+        {"beside a check box's mark", "ChkBoxPw_Setup", {18, 1}, false},
+        {"a check box's caption", "LabelPw_Setup", {-1, -1}, false},
+        {"a field's caption", "LabelUsTitle_Setup", {-1, -1}, false},
+        {"the page", "tabSheetSetupPage1", {600, 200}, false},
+        {"the setup area", "panel_Setup", {400, 20}, false},
+        {"the task list's status card", "FormMain", {300, 340}, false},
+        {"the minimize image", "img_Minimize", {-1, -1}, false},
+        {"the title", "lab_Title", {-1, -1}, true},
+        {"the logo", "img_Logo", {-1, -1}, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        useList(ListOfTasks::numbered(2));
+        window->show();
+        window->showSetupArea(true);
+        find("panel_Setup_Apply")->setEnabled(false);
+        QWidget* w = QString(c.widget) == "FormMain" ? window.get() : find(c.widget);
+        ASSERT_NE(w, nullptr) << c.what;
+        ASSERT_TRUE(w->isVisible()) << c.what;
+        const QPoint at = c.at.x() < 0 ? w->rect().center() : c.at;
+        const QPoint before = window->pos();
+        // The pointer's screen position, whatever the window does under it.
+        const QPoint origin = w->mapToGlobal(QPoint());
+        auto pointer = [&](QEvent::Type type, QPoint travel, Qt::MouseButton button,
+                           Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(at + travel), QPointF(origin + at + travel), button,
+                          buttons, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        };
+        pointer(QEvent::MouseButtonPress, {}, Qt::LeftButton, Qt::LeftButton);
+        pointer(QEvent::MouseMove, {40, 30}, Qt::NoButton, Qt::LeftButton);
+        pointer(QEvent::MouseMove, {80, 60}, Qt::NoButton, Qt::LeftButton);
+        pointer(QEvent::MouseButtonRelease, {80, 60}, Qt::LeftButton, Qt::NoButton);
+        if (c.moves)
+            EXPECT_EQ(window->pos(), before + QPoint(80, 60)) << c.what;
+        else
+            EXPECT_EQ(window->pos(), before) << c.what;
+        // After the release the pointer moves freely.
+        pointer(QEvent::MouseMove, {120, 90}, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(window->pos(), before + (c.moves ? QPoint(80, 60) : QPoint())) << c.what;
+    }
+}
+
+// What reaches the window manager: a click on the title (a tap, a press and release with a
+// jitter of the pointer) never starts a move, since the manager would grab the pointer after
+// the button was already up and drag the window until the next click. A real drag hands the
+// move over once; a drag from the size grip hands over a resize.
+TEST_F(MainWindowTest, OnlyARealDragReachesTheWindowManager) {
+    struct Case {
+        const char* what;
+        const char* widget;
+        QPoint at;
+        QPoint travel;
+        std::vector<Qt::Edges> handedOver;
+    };
+    const QPoint grip(ui::MainWindow::kWidth - 3, ui::MainWindow::kHeight - 3);
+    const Case cases[] = {
+        {"tap on the title", "lab_Title", {40, 20}, {0, 0}, {}},
+        {"jittery click on the title", "lab_Title", {40, 20}, {2, 1}, {}},
+        {"drag of the title", "lab_Title", {40, 20}, {30, 20}, {Qt::Edges()}},
+        {"tap on the grip", "FormMain", grip, {0, 0}, {}},
+        {"drag of the grip", "FormMain", grip, {30, 20}, {Qt::RightEdge | Qt::BottomEdge}},
+        {"drag of a setup tab", "lab_Setup_tabSheetBitTorrent", {20, 10}, {30, 20}, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        window->show();
+        window->showSetupArea(true);
+        std::vector<Qt::Edges> handed;
+        window->windowDrag().setSystemDrag([&handed](Qt::Edges edges) {
+            handed.push_back(edges);
+            return true;  // the manager moves the window from here
+        });
+        QWidget* w = QString(c.widget) == "FormMain" ? window.get() : find(c.widget);
+        const QPoint before = window->pos();
+        const QSize size = window->size();
+        send(w, QEvent::MouseButtonPress, c.at, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 3; ++step)
+            send(w, QEvent::MouseMove, c.at + c.travel * step / 3, Qt::NoButton, Qt::LeftButton);
+        send(w, QEvent::MouseButtonRelease, c.at + c.travel, Qt::LeftButton, Qt::NoButton);
+        send(w, QEvent::MouseMove, c.at + c.travel * 2, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(handed, c.handedOver) << c.what;
+        EXPECT_EQ(window->pos(), before) << c.what << ": only the manager moves it";
+        EXPECT_EQ(window->size(), size) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace fv::test
