@@ -131,6 +131,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(list_, &SkinnedTaskList::viewStateChanged, this, [this](int top, int selected) {
         if (rows_)
             rows_->setViewState(top, selected);
+        closeMenuIfMoved();
     });
     connect(list_, &SkinnedTaskList::selectionChanged, tableView_, &QWidget::hide);
     connect(list_, &SkinnedTaskList::viewRequested, this, [this](int row) {
@@ -418,6 +419,7 @@ void MainWindow::rowsChanged() {
     if (reset && (view.topRow() != 0 || view.selectedRow() != -1))
         list_->resetList();  // the list reset also clears the drawn lines
     list_->restoreState(rows_->topRow(), rows_->selectedRow());
+    closeMenuIfMoved();
     tray_->setSummary(TransferDigest::speedSummary(rows_->allRows()));
     tray_->notifyFinished(digest_.newlyFinished(rows_->allRows()));
 }
@@ -520,6 +522,7 @@ void MainWindow::openTaskMenu(int lineNumber, QPoint globalPos) {
     const QPoint inList = list_->mapFromGlobal(globalPos);
     const int top = TaskMenuPlan::top(lineNumber, list_->lineTop(1), list_->lineTop(2));
     tableView_->setTag(QString());
+    menuFor_ = {rows_->caption(row), row, rows_->topRow()};
     // The menu opens at once; the share check fills its entries in when it answers.
     tableView_->open(TaskMenuPlan::make(remote, name, status, known),
                      list_->mapToGlobal(QPoint(inList.x(), top)));
@@ -531,6 +534,15 @@ void MainWindow::openTaskMenu(int lineNumber, QPoint globalPos) {
             return;
         tableView_->showEntries(TaskMenuPlan::make(false, name, status, kind));
     });
+}
+
+void MainWindow::closeMenuIfMoved() {
+    // A menu beside another task than the one it was opened for would act on the wrong one.
+    if (!tableView_->isVisible() || !rows_)
+        return;
+    if (rows_->topRow() != menuFor_.top || rows_->selectedRow() != menuFor_.row ||
+        rows_->caption(menuFor_.row) != menuFor_.caption)
+        tableView_->hide();
 }
 
 void MainWindow::onMenuEntry(int entry) {
@@ -552,6 +564,7 @@ void MainWindow::onView() {
 }
 
 void MainWindow::onRemoveKey() {
+    tableView_->hide();
     if (!mainForm_)
         return;
     if (confirm_ && confirm_(client_[Ct::AskRemove]))
@@ -705,6 +718,17 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     emit formShown();
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    tableView_->hide();
+    QWidget::hideEvent(event);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    // The menu is a window of its own: it would stay behind where the task was.
+    tableView_->hide();
+    QWidget::moveEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

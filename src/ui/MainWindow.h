@@ -129,6 +129,8 @@ class MainWindow : public QWidget {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -153,6 +155,7 @@ class MainWindow : public QWidget {
     QLabel* addLabel(const QString& name, const QString& text, const QRect& geometry);
     void resetButtons();
     void onMenuEntry(int entry);
+    void closeMenuIfMoved();
     void onView();
     void onRemoveKey();
 
@@ -200,6 +203,12 @@ class MainWindow : public QWidget {
     std::vector<MeasuredText> textWidths_;
     // Which opening of the task menu a share check answers; older answers are dropped.
     int menuOpening_ = 0;
+    // The task the open menu was opened for, its row and the list's top row then.
+    struct MenuTask {
+        QString caption;
+        int row = -1;
+        int top = 0;
+    } menuFor_;
 };
 
 }  // namespace fv::ui

@@ -1,5 +1,6 @@
 #include "ui/TaskMenuWindow.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -89,7 +90,39 @@ void TaskMenuWindow::choose(int entry) {
         emit entryChosen(entry);
 }
 
+void TaskMenuWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void TaskMenuWindow::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
+bool TaskMenuWindow::closesTheMenu(QObject* watched, QEvent* event) const {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            return widget && widget != this && !isAncestorOf(widget);
+        }
+        case QEvent::KeyPress:
+            return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        case QEvent::ApplicationStateChange:
+            return QGuiApplication::applicationState() != Qt::ApplicationActive;
+        default:
+            return false;
+    }
+}
+
 bool TaskMenuWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (isVisible() && closesTheMenu(watched, event)) {
+        hide();
+        // Escape only closes; a press still does what it was aimed at.
+        return event->type() == QEvent::KeyPress;
+    }
     for (int n = 0; n < shown_; ++n) {
         if (watched != entries_[n].image)
             continue;

@@ -1,5 +1,7 @@
 // The task menu: a small borderless window of skinned entry lines (img_TableViewLine1 with
-// lab_TableViewText1, ...) that opens next to a right-clicked task.
+// lab_TableViewText1, ...) that opens next to a right-clicked task. Like any menu it closes
+// on a press anywhere else in the program (the press still goes where it was aimed), on
+// Escape, and when the program loses the user's attention.
 #pragma once
 
 #include <QWidget>
@@ -44,9 +46,13 @@ class TaskMenuWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void clearHighlights();
+    // Events anywhere in the program while the menu shows: whether one closes it.
+    bool closesTheMenu(QObject* watched, QEvent* event) const;
 
     struct Entry {
         SkinImage* image = nullptr;

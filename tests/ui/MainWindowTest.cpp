@@ -550,3 +550,93 @@ TEST_F(MainWindowTest, OnlyARealDragReachesTheWindowManager) {
 
 }  // namespace
 }  // namespace fv::test
+
+namespace fv::test {
+namespace {
+
+// The task menu closes as a menu does: on a press anywhere else (which still does its job),
+// on Escape, on a scroll, and when the list changes under it so that its line shows another
+// task. A press on its own entries and a refresh that leaves the task in place keep it open.
+TEST_F(MainWindowTest, TheTaskMenuClosesAsAMenuDoes) {
+    struct Case {
+        const char* what;
+        std::function<void(MainWindowTest&)> act;
+        bool staysOpen;
+    };
+    auto press = [](QWidget* w, QPoint at) {
+        send(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    };
+    const Case cases[] = {
+        {"a click on an empty line",
+         [&](MainWindowTest& t) {
+             press(t.find("img_ListViewLine_5"), {40, 12});
+         },
+         false},
+        {"a click on a column title",
+         [&](MainWindowTest& t) {
+             press(t.find("lab_FVPageInfoLVTitleSize"), {5, 5});
+         },
+         false},
+        {"a click on a command button",
+         [&](MainWindowTest& t) {
+             press(t.find("BtnFVPagePause_Main"), {30, 15});
+         },
+         false},
+        {"a click on the status card",
+         [&](MainWindowTest& t) {
+             press(t.window.get(), {300, 340});
+         },
+         false},
+        {"Escape in the list",
+         [](MainWindowTest& t) { QTest::keyClick(t.window->taskList(), Qt::Key_Escape); }, false},
+        {"Escape in the menu",
+         [](MainWindowTest& t) { QTest::keyClick(t.window->tableView(), Qt::Key_Escape); }, false},
+        {"Delete in the list",
+         [](MainWindowTest& t) {
+             t.window->setConfirm([](const QString&) { return false; });
+             QTest::keyClick(t.window->taskList(), Qt::Key_Delete);
+         },
+         false},
+        {"the wheel over the list",
+         [](MainWindowTest& t) {
+             QWidget* line = t.find("img_ListViewLine_3");
+             QWheelEvent wheel(QPointF(40, 12), line->mapToGlobal(QPointF(40, 12)), {},
+                               QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                               false);
+             QApplication::sendEvent(line, &wheel);
+         },
+         false},
+        {"a refresh without the task",
+         [](MainWindowTest& t) {
+             t.list->tasks.erase(t.list->tasks.begin() + 1);
+             t.window->rowsChanged();
+         },
+         false},
+        {"a refresh that leaves the task on its line",
+         [](MainWindowTest& t) {
+             t.list->tasks[3].texts[2] = "50%";
+             t.window->rowsChanged();
+         },
+         true},
+        {"a press on an entry",
+         [&](MainWindowTest& t) {
+             QWidget* entry = t.find("img_TableViewLine1");
+             send(entry, QEvent::MouseButtonPress, {20, 10}, Qt::LeftButton, Qt::LeftButton);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        useList(ListOfTasks::numbered(4));  // line 5 stays empty
+        window->show();
+        click(find("img_ListViewLine_2"), QPoint(40, 12), Qt::RightButton);
+        ASSERT_TRUE(window->tableView()->isVisible()) << c.what;
+        c.act(*this);
+        EXPECT_EQ(window->tableView()->isVisible(), c.staysOpen) << c.what;
+        window->tableView()->hide();
+    }
+}
+
+}  // namespace
+}  // namespace fv::test
