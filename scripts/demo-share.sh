@@ -26,6 +26,7 @@ cat >"$d/smb.conf" <<CONF
   interfaces = 127.0.0.1
   bind interfaces only = yes
   disable netbios = yes
+  netbios name = FVDEMOROUTER
   server role = standalone server
   map to guest = never
   username map = $d/users.map
@@ -46,8 +47,17 @@ cat >"$d/smb.conf" <<CONF
   read only = yes
 CONF
 printf 'admin\nadmin\n' | smbpasswd -c "$d/smb.conf" -s -a "$user" >/dev/null
-# A session of its own: smbd signals its whole process group when it stops.
-setsid smbd --foreground --no-process-group -s "$d/smb.conf" >"$d/log/stdout" 2>&1 </dev/null &
+# A session of its own: smbd signals its whole process group when it stops. Each sign-in looks
+# up the DNS name of the machine smbd runs on; where the machine's name resolves nowhere, that
+# holds every look at the share for seconds, so smbd gets a host name of its own that
+# /etc/hosts always resolves.
+smbd_args=(--foreground --no-process-group -s "$d/smb.conf")
+if unshare -u true 2>/dev/null; then
+    setsid unshare -u sh -c 'hostname localhost && exec smbd "$@"' smbd "${smbd_args[@]}" \
+        >"$d/log/stdout" 2>&1 </dev/null &
+else
+    setsid smbd "${smbd_args[@]}" >"$d/log/stdout" 2>&1 </dev/null &
+fi
 pid=$!
 for _ in $(seq 50); do
     (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null && { echo "$pid $port"; exit 0; }

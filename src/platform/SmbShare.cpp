@@ -4,6 +4,8 @@
 #include <libsmbclient.h>
 #include <sys/stat.h>
 
+#include <QTemporaryFile>
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -64,6 +66,7 @@ struct SmbLibrary {
     decltype(&smbc_setOptionUseCCache) setCCache = nullptr;
     decltype(&smbc_setTimeout) setTimeout = nullptr;
     decltype(&smbc_getFunctionStat) getStat = nullptr;
+    decltype(&smbc_setConfiguration) setConfiguration = nullptr;
 
     bool loaded() const { return newContext != nullptr; }
 };
@@ -99,7 +102,8 @@ const SmbLibrary& smbLibrary() {
                      resolve(handle, "smbc_setOptionFallbackAfterKerberos", found.setFallback) &&
                      resolve(handle, "smbc_setOptionUseCCache", found.setCCache) &&
                      resolve(handle, "smbc_setTimeout", found.setTimeout) &&
-                     resolve(handle, "smbc_getFunctionStat", found.getStat);
+                     resolve(handle, "smbc_getFunctionStat", found.getStat) &&
+                     resolve(handle, "smbc_setConfiguration", found.setConfiguration);
     if (!all) {
         DebugLog::write("SmbShare: libsmbclient lacks a function this client uses");
         return lib;
@@ -117,6 +121,33 @@ void giveAccount(SMBCCTX* ctx, const char*, const char*, char* workgroup, int wo
     copyInto(std::string(), workgroup, workgroupLength);
     copyInto(account->user, user, userLength);
     copyInto(account->password, password, passwordLength);
+}
+
+// The check's own settings over whatever the machine's smb.conf holds. A router's name is
+// looked up in /etc/hosts and DNS only: NetBIOS broadcasts and WINS would hold the check for
+// seconds wherever the name is unknown, and send queries onto the network. The client's own
+// NetBIOS name is fixed instead of being made from the machine's host name, and no Kerberos
+// ticket is asked for a share that signs in with the router's account.
+constexpr char kClientConfiguration[] =
+    "[global]\n"
+    "  netbios name = FERROVANE\n"
+    "  workgroup = WORKGROUP\n"
+    "  name resolve order = lmhosts host\n"
+    "  client use kerberos = off\n";
+
+// The configuration's file, written once; each new context loads it over the configuration the
+// library started from. Called with the library mutex held.
+void applyClientConfiguration(const SmbLibrary& smb, SMBCCTX* ctx) {
+    static std::unique_ptr<QTemporaryFile> file;
+    if (!file) {
+        file = std::make_unique<QTemporaryFile>();
+        if (!file->open() ||
+            file->write(kClientConfiguration, sizeof kClientConfiguration - 1) < 0 ||
+            !file->flush())
+            DebugLog::write("SmbShare: the client configuration cannot be written");
+    }
+    if (smb.setConfiguration(ctx, QFile::encodeName(file->fileName()).constData()) != 0)
+        DebugLog::write("SmbShare: libsmbclient did not take the client configuration");
 }
 
 struct ContextFree {
@@ -137,6 +168,7 @@ SmbEntry SmbShare::stat(const QString& url, const SmbAccount& account, int timeo
         return SmbEntry::Unreachable;
     }
     smb.setDebug(ctx.get(), 0);
+    applyClientConfiguration(smb, ctx.get());
     smb.setUserData(ctx.get(), &credentials);
     smb.setAuth(ctx.get(), giveAccount);
     // A refused account must stay refused, never become a guest session.

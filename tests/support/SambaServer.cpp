@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <pwd.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace fv::test {
@@ -72,7 +73,17 @@ bool SambaServer::start(const QString& password, QString* reason, const QString&
     smbd_->setStandardOutputFile(dir_.file("log/stdout"));
     // smbd signals its whole process group when it stops; in a session of its own that group
     // holds only smbd and its children, never the test.
-    smbd_->setChildProcessModifier([] { ::setsid(); });
+    //
+    // Each connection's sign-in looks up the DNS name of the machine smbd runs on (its host
+    // name, whatever "netbios name" says). Where the machine's name is in neither /etc/hosts
+    // nor a name server that answers, that lookup holds the sign-in past the client's
+    // time-out, so smbd gets a host name of its own, which /etc/hosts always resolves.
+    smbd_->setChildProcessModifier([] {
+        ::setsid();
+        static constexpr char kHostName[] = "localhost";
+        if (::unshare(CLONE_NEWUTS) == 0)
+            ::sethostname(kHostName, sizeof kHostName - 1);
+    });
     smbd_->start(smbd, {"--foreground", "--no-process-group", "--debug-stdout", "-d", "1", "-s",
                         dir_.file("smb.conf")});
     if (!smbd_->waitForStarted(5000) || !waitUntilListening(15000)) {
@@ -90,6 +101,7 @@ bool SambaServer::writeConfig(QString* reason) {
                              "  interfaces = 127.0.0.1\n"
                              "  bind interfaces only = yes\n"
                              "  disable netbios = yes\n"
+                             "  netbios name = FVTESTSHARE\n"
                              "  server role = standalone server\n"
                              "  map to guest = never\n"
                              "  restrict anonymous = 2\n"

@@ -2,7 +2,8 @@
 // its configuration, account database, locks and logs in a private temporary folder. It
 // serves one share "Download2" holding Complete/ and InComplete/, and one account: the
 // current user's name with a password the test chooses (given to smbpasswd on its standard
-// input, never on a command line).
+// input, never on a command line). smbd runs under a host name of its own, so it answers at
+// once also on a machine whose own name resolves nowhere.
 #pragma once
 
 #include <QProcess>
