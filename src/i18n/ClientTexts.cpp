@@ -6,6 +6,8 @@ namespace {
 constexpr ClientTexts::Entry kTable[] = {
     {"TrayMsgDownloadFinished", Ct::TrayDownloadFinished, "Download finished"},
     {"FormMainAskRemove", Ct::AskRemove, "Remove the selected task?"},
+    {"FormMainAskRemoveTitle", Ct::AskRemoveTitle, "Remove Task"},
+    {"FormMainAskRemoveCancel", Ct::AskRemoveCancel, "Cancel"},
     {"FormMainFilterTorrentNzb", Ct::FilterTorrentNzb, "Torrent and NZB files"},
     {"FormMainFilterAll", Ct::FilterAll, "All files"},
     {"FvctlUsage", Ct::FvctlUsage, "Usage: fvctl COMMAND [ARGUMENTS]"},

@@ -16,6 +16,8 @@ namespace fv {
 enum class Ct : int {
     TrayDownloadFinished,
     AskRemove,
+    AskRemoveTitle,
+    AskRemoveCancel,
     FilterTorrentNzb,
     FilterAll,
     FvctlUsage,

@@ -37,7 +37,33 @@ QString TaskCommands::defaultCaption(TaskCommand command) {
 }
 
 void TaskCommands::removeSelectedTask() {
+    const int asked = d_.model->selectedRow();
+    if (d_.confirmRemove && d_.model->validRow(asked)) {
+        const int row = confirmedRemoveRow(asked);
+        if (row < 0)
+            return;
+        if (row != asked)
+            d_.model->setSelectedRow(row);
+    }
     perTaskCommand(TaskCommand::Remove);
+}
+
+int TaskCommands::confirmedRemoveRow(int row) {
+    const TaskListRow task = d_.model->row(row);
+    if (!d_.confirmRemove(task.texts[TaskListRow::FileName]))
+        return -1;
+    // The question waits for the user while refreshes go on: find the same task again.
+    for (int r = 0; r < d_.model->rowCount(); ++r) {
+        const TaskListRow& now = d_.model->row(r);
+        const bool same = task.isUploadRow()
+                              ? now.isUploadRow() && now.queueEntryId == task.queueEntryId
+                              : now.caption == task.caption;
+        if (same)
+            return r;
+    }
+    if (d_.restoreCursor)
+        d_.restoreCursor();
+    return -1;
 }
 void TaskCommands::pauseSelectedTask() {
     perTaskCommand(TaskCommand::Pause);

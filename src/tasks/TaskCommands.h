@@ -1,7 +1,8 @@
 // The six task command buttons of the main window. Each stops the refresh, shows the
 // "Sent" label and sends one command on a worker of its own; the worker's end re-arms the
-// refresh 2 s (local connection) or 5 s (remote) later. Remove on a row that stands for a
-// queued upload deletes the file from the queue and sends nothing. UI thread only.
+// refresh 2 s (local connection) or 5 s (remote) later. Remove asks first, naming the task;
+// on a row that stands for a queued upload it deletes the file from the queue and sends
+// nothing. UI thread only.
 #pragma once
 
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include "i18n/MessageTexts.h"
 #include "platform/FormState.h"
+#include "platform/TaskRunner.h"
 #include "platform/Timer.h"
 #include "tasks/MainControlNames.h"
 #include "tasks/QueueRowSource.h"
@@ -18,7 +20,6 @@
 #include "tasks/RouterGateway.h"
 #include "tasks/TaskCommand.h"
 #include "tasks/TaskListModel.h"
-#include "platform/TaskRunner.h"
 
 namespace fv {
 
@@ -36,6 +37,8 @@ class TaskCommands {
         std::function<void()> retryUploads;  // the queue's Retry action
         std::function<bool()> isLocalMode;   // the connection settings' "Local" choice
         std::function<void()> restoreCursor;
+        // Asks the user before Remove; given the task's name, true to go on. None: no question.
+        std::function<bool(const QString& taskName)> confirmRemove;
     };
 
     static constexpr const char* kLabelSent = main_names::CommandSent;
@@ -44,6 +47,10 @@ class TaskCommands {
 
     // How the window puts its pointer back when a command has nothing to act on.
     void setRestoreCursor(std::function<void()> restore) { d_.restoreCursor = std::move(restore); }
+    // How Remove asks the user first (the window's question).
+    void setConfirmRemove(std::function<bool(const QString& taskName)> confirm) {
+        d_.confirmRemove = std::move(confirm);
+    }
 
     void removeSelectedTask();
     void pauseSelectedTask();
@@ -61,6 +68,9 @@ class TaskCommands {
     static QString defaultCaption(TaskCommand command);
 
   private:
+    // Asks before Remove; the row to remove afterwards (the list may have refreshed while the
+    // question showed), or -1 when the user declined or the task has gone meanwhile.
+    int confirmedRemoveRow(int row);
     void perTaskCommand(TaskCommand command);
     void allCommand(TaskCommand command);
     void announce(TaskCommand command);

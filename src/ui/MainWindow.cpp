@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
@@ -94,10 +95,6 @@ MainWindow::MainWindow(QWidget* parent)
     setMouseTracking(true);
     setAcceptDrops(true);
     setWindowIcon(MainTray::appIcon());
-    confirm_ = [this](const QString& question) {
-        return QMessageBox::question(this, messages_[Msg::FormMainMsg7], question) ==
-               QMessageBox::Yes;
-    };
 
     // Before any skinned widget exists, so each gets its interface from the start.
     installAccessibleInterfaces();
@@ -564,11 +561,29 @@ void MainWindow::onView() {
 }
 
 void MainWindow::onRemoveKey() {
+    // The key does what the button does, question included.
     tableView_->hide();
-    if (!mainForm_)
-        return;
-    if (confirm_ && confirm_(client_[Ct::AskRemove]))
+    if (mainForm_)
         mainForm_->click(QString::fromLatin1(kButtonNames[1]));
+}
+
+bool MainWindow::askRemove(const QString& taskName) {
+    tableView_->hide();
+    QMessageBox box(QMessageBox::Question, client_[Ct::AskRemoveTitle], client_[Ct::AskRemove],
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("MsgAskRemove_Main"));
+    // A name without spaces cannot wrap: its middle gives way, the whole name is in the hint.
+    box.setInformativeText(box.fontMetrics().elidedText(taskName, Qt::ElideMiddle, kWidth * 2 / 3));
+    box.setToolTip(taskName);
+    QPushButton* remove = box.addButton(buttons_[1]->caption()->text(), QMessageBox::AcceptRole);
+    remove->setObjectName(QStringLiteral("BtnAskRemoveYes_Main"));
+    QPushButton* keep = box.addButton(client_[Ct::AskRemoveCancel], QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("BtnAskRemoveNo_Main"));
+    // Removing cannot be undone: Enter alone keeps the task.
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == remove;
 }
 
 void MainWindow::toggleFromTray() {

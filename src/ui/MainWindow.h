@@ -70,8 +70,9 @@ class MainWindow : public QWidget {
     void setViewAction(TaskViewAction* action) { viewAction_ = action; }
     void setShareLookup(ShareLookup* share) { share_ = share; }
     void setRemoteMode(std::function<bool()> isRemote) { isRemote_ = std::move(isRemote); }
-    // Asks before Delete removes a task; a message box unless replaced (tests).
-    void setConfirm(std::function<bool(const QString&)> confirm) { confirm_ = std::move(confirm); }
+    // The question before Remove (the button or the Delete key): titled for what it asks and
+    // naming the task; true when the user chose to remove it.
+    bool askRemove(const QString& taskName);
 
     SkinnedTaskList* taskList() const { return list_; }
     TaskFilterBar* filterBar() const { return filterBar_; }
@@ -163,7 +164,6 @@ class MainWindow : public QWidget {
     TaskViewAction* viewAction_ = nullptr;
     ShareLookup* share_ = nullptr;
     std::function<bool()> isRemote_;
-    std::function<bool(const QString&)> confirm_;
     std::unique_ptr<Timer> timerBlackLV_;
     TransferDigest digest_;
     SpeedHistory history_;

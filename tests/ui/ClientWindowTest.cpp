@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include "tasks/MainControlNames.h"
 #include "tasks/TaskListModel.h"
 #include "ui/ImageButton.h"
+#include "ui/SkinnedTaskList.h"
 #include "ui/main/RunningClient.h"
 #include "upload/TaskFile.h"
 
@@ -85,6 +89,33 @@ class ClientWindow : public RouterClientFixture {
         TaskFile(dir.file("FVTask.xml")).load(&entries);
         return entries;
     }
+    // What a question window showed, and the answer a user gave it.
+    struct Question {
+        QString title;
+        QString text;
+        QString detail;
+        QStringList buttons;
+    };
+    // Answers the next question window as a user does, by clicking one of its buttons.
+    void answerNextQuestion(const char* button, std::vector<Question>* seen) {
+        auto* poll = new QTimer(&client->window());
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, button, seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll->deleteLater();
+            Question q{box->windowTitle(), box->text(), box->informativeText(), {}};
+            for (QAbstractButton* b : box->buttons())
+                q.buttons << b->text();
+            seen->push_back(q);
+            auto* chosen = box->findChild<QPushButton*>(QString::fromLatin1(button));
+            if (chosen)
+                QTest::mouseClick(chosen, Qt::LeftButton);
+            else
+                box->reject();
+        });
+        poll->start(20);
+    }
     QString writeTorrent(const QString& name, const std::vector<FileSpec>& files) {
         const QString path = dir.file(name);
         QFile f(path);
@@ -122,7 +153,12 @@ TEST_F(ClientWindow, EveryCommandButtonSendsOnEveryClick) {
             const QString firstTask = text("lab_FVPageInfoLVName_1");
             if (b.perTask)
                 clickLine(1);  // Remove resets the selection: pick a task each time
+            std::vector<Question> asked;
+            const bool remove = QLatin1String(b.caption) == QLatin1String("Remove");
+            if (remove)
+                answerNextQuestion("BtnAskRemoveYes_Main", &asked);
             press(b.button);
+            EXPECT_EQ(asked.size(), remove ? 1u : 0u) << b.button;
             EXPECT_TRUE(waitFor([&] { return requestsWith(b.query) == click; }, 5000))
                 << b.button << " click " << click << ": " << requestsWith(b.query);
             EXPECT_TRUE(find("LabCmdSendMsg_Main")->isVisible()) << b.button;
@@ -186,7 +222,11 @@ TEST_F(ClientWindow, RemoveOfAQueuedRowAfterTheQueueMoved) {
     ASSERT_TRUE(waitFor([&] { return queueFile().size() == 2; }, 10000));
     ASSERT_EQ(text("lab_FVPageInfoLVName_3"), "a.torrent");
     clickLine(3);
+    std::vector<Question> asked;
+    answerNextQuestion("BtnAskRemoveYes_Main", &asked);
     press("BtnFVPageRemove_Main");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].detail, "a.torrent");
     ASSERT_TRUE(waitFor([&] { return queueFile().size() == 1; }, 5000));
     EXPECT_EQ(queueFile()[0].FullPath, "/q/1/a.torrent");
     EXPECT_EQ(requestsWith("fv_ctrl=cancel"), 0u) << "a queued file is not a router task";
@@ -298,6 +338,58 @@ TEST_F(ClientWindow, ConnectionTestReportsOnThePage) {
     EXPECT_TRUE(find("LabelTestMsg_Setup")->isVisible());
     EXPECT_TRUE(waitFor([&] { return find("BtnTest_Setup")->isEnabled(); }, 5000));
     EXPECT_TRUE(waitFor([&] { return find("panel_Setup_tabSheetNZB")->isEnabled(); }, 5000));
+}
+
+// Remove asks before anything goes, from the button and from the Delete key alike: the
+// question's window is titled for what it asks and names the task; Cancel sends nothing.
+TEST_F(ClientWindow, RemoveAsksFirstNamingTheTask) {
+    addTask("7", "first.iso");
+    addTask("8", "second.iso");
+    launch();
+    ASSERT_TRUE(
+        waitFor([&] { return online() && !text("lab_FVPageInfoLVName_2").isEmpty(); }, 10000));
+    const struct {
+        const char* what;
+        bool byKey;
+        const char* answer;
+        size_t removed;
+    } cases[] = {
+        {"button, cancelled", false, "BtnAskRemoveNo_Main", 0},
+        {"key, cancelled", true, "BtnAskRemoveNo_Main", 0},
+        {"key, confirmed", true, "BtnAskRemoveYes_Main", 1},
+        {"button, confirmed", false, "BtnAskRemoveYes_Main", 2},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(waitFor([&] { return !text("lab_FVPageInfoLVName_1").isEmpty(); }, 10000));
+        clickLine(1);
+        const QString name = text("lab_FVPageInfoLVName_1");
+        std::string id;
+        for (const routersim::Task& t : sim.board().tasks())
+            if (QString::fromStdString(t.name) == name)
+                id = t.id;
+        ASSERT_FALSE(id.empty()) << c.what;
+        std::vector<Question> asked;
+        answerNextQuestion(c.answer, &asked);
+        if (c.byKey)
+            QTest::keyClick(client->window().taskList(), Qt::Key_Delete);
+        else
+            press("BtnFVPageRemove_Main");
+        ASSERT_EQ(asked.size(), 1u) << c.what;
+        EXPECT_EQ(asked[0].title, "Remove Task") << c.what;
+        EXPECT_EQ(asked[0].text, "Remove the selected task?") << c.what;
+        EXPECT_EQ(asked[0].detail, name) << c.what;
+        EXPECT_EQ(asked[0].buttons, (QStringList{"Remove", "Cancel"})) << c.what;
+        if (c.removed == 0)
+            QTest::qWait(1000);  // time for a command that should not go
+        EXPECT_TRUE(waitFor([&] { return requestsWith("fv_ctrl=cancel") == c.removed; }, 5000))
+            << c.what;
+        if (c.removed > 0) {
+            EXPECT_EQ(requestsWith("fv_ctrl=cancel&task_id=" + id + "&"), 1u) << c.what;
+            // The refresh after the command shows the list without it.
+            ASSERT_TRUE(waitFor([&] { return text("lab_FVPageInfoLVName_1") != name; }, 10000))
+                << c.what;
+        }
+    }
 }
 
 }  // namespace

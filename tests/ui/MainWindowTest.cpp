@@ -593,11 +593,7 @@ TEST_F(MainWindowTest, TheTaskMenuClosesAsAMenuDoes) {
         {"Escape in the menu",
          [](MainWindowTest& t) { QTest::keyClick(t.window->tableView(), Qt::Key_Escape); }, false},
         {"Delete in the list",
-         [](MainWindowTest& t) {
-             t.window->setConfirm([](const QString&) { return false; });
-             QTest::keyClick(t.window->taskList(), Qt::Key_Delete);
-         },
-         false},
+         [](MainWindowTest& t) { QTest::keyClick(t.window->taskList(), Qt::Key_Delete); }, false},
         {"the wheel over the list",
          [](MainWindowTest& t) {
              QWidget* line = t.find("img_ListViewLine_3");

@@ -224,18 +224,14 @@ TEST_F(SkinnedTaskListTest, DoubleClickOpensViewOnlyForNamedLines) {
     }
 }
 
-TEST_F(SkinnedTaskListTest, KeyboardMovesSelectionOpensViewAndAsksBeforeRemove) {
+// Delete does what the Remove button does (which asks first), and only with a selection.
+TEST_F(SkinnedTaskListTest, KeyboardMovesSelectionOpensViewAndRemoves) {
     useList(ListOfTasks::numbered(9));
-    QStringList asked;
     int removes = 0;
-    window->setConfirm([&](const QString& q) {
-        asked << q;
-        return true;
-    });
     form.onClick("BtnFVPageRemove_Main", [&](const QString&) { ++removes; });
     QWidget* l = window->taskList();
     QTest::keyClick(l, Qt::Key_Delete);  // nothing selected yet
-    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(removes, 0);
     QTest::keyClick(l, Qt::Key_Down);
     QTest::keyClick(l, Qt::Key_PageDown);
     QTest::keyClick(l, Qt::Key_PageDown);
@@ -246,7 +242,6 @@ TEST_F(SkinnedTaskListTest, KeyboardMovesSelectionOpensViewAndAsksBeforeRemove) 
     QTest::keyClick(l, Qt::Key_Return);
     EXPECT_EQ(viewer.views, 1);
     QTest::keyClick(l, Qt::Key_Delete);
-    EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(removes, 1);
 }
 

@@ -63,6 +63,8 @@ ClientWiring::ClientWiring(MainWindow& window, ClientCore& core)
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     });
+    core_.commands().setConfirmRemove(
+        [this](const QString& taskName) { return window_.askRemove(taskName); });
     window_.bindForms(core_.mainForm(), &core_.setupForm());
     window_.setTaskList(&control_);
     window_.setRemoteMode([this] { return ConnectionCommit::isRemote(core_.setupForm()); });
@@ -159,6 +161,7 @@ void ClientWiring::showBusyOverlay() {
 ClientWiring::~ClientWiring() {
     // The window stops drawing from the list and writing into the forms before they go.
     window_.timerBlackLV().setEnabled(false);
+    core_.commands().setConfirmRemove(nullptr);
     window_.setTaskList(nullptr);
     window_.setViewAction(nullptr);
     window_.setShareLookup(nullptr);

@@ -247,5 +247,63 @@ TEST_F(TaskCommandsTest, SeveralCommandsInFlight) {
     EXPECT_EQ(gateway->requests().size(), 3u);
 }
 
+// Remove asks first, naming the task. While the question shows the list goes on refreshing:
+// the answer acts on the task asked about wherever it is now, and on nothing when it left.
+TEST_F(TaskCommandsTest, RemoveAsksNamingTheTaskAndActsOnTheOneAskedAbout) {
+    struct Case {
+        const char* what;
+        int selected;
+        const char* name;
+        bool answer;
+        std::function<void(TaskListModel&)> whileAsking;
+        std::vector<std::string> sent;
+        std::vector<uint64_t> dequeued;
+    };
+    const std::string cancel12 =
+        "//ferrovane//"
+        "fv_apply.cgi?action_mode=FV_CTRL&fv_ctrl=cancel&task_id=12&download_type=BT&t=7";
+    auto reorder = [](TaskListModel& m) {
+        std::vector<TaskListRow> rows = m.rows();
+        Row other = rows[0];
+        other.caption = QStringLiteral("5");
+        other.texts[Row::FileName] = QStringLiteral("other.iso");
+        rows.insert(rows.begin(), other);
+        m.replaceRows(rows);  // another task on the asked one's row
+    };
+    auto leave = [](TaskListModel& m) { m.replaceRows({m.row(1)}); };
+    const Case cases[] = {
+        {"declined", 0, "movie.mkv", false, nullptr, {}, {}},
+        {"accepted", 0, "movie.mkv", true, nullptr, {cancel12}, {}},
+        {"accepted after the list moved", 0, "movie.mkv", true, reorder, {cancel12}, {}},
+        {"accepted after the task left", 0, "movie.mkv", true, leave, {}, {}},
+        {"a queued file after the list moved", 1, "x.torrent", true, reorder, {}, {33}},
+        {"a queued file declined", 1, "x.torrent", false, nullptr, {}, {}},
+    };
+    const std::vector<TaskListRow> rows = model.rows();
+    const auto queued = queue.rows;
+    for (const Case& c : cases) {
+        model.replaceRows(rows);
+        queue.rows = queued;
+        queue.removedIds.clear();
+        gateway->clearRequests();
+        form.setVisible(TaskCommands::kLabelSent, false);
+        QStringList asked;
+        commands->setConfirmRemove([&](const QString& name) {
+            asked << name;
+            if (c.whileAsking)
+                c.whileAsking(model);
+            return c.answer;
+        });
+        model.setSelectedRow(c.selected);
+        commands->removeSelectedTask();
+        runner.runAll();
+        EXPECT_EQ(asked, QStringList{QString::fromLatin1(c.name)}) << c.what;
+        EXPECT_EQ(gateway->paths(), c.sent) << c.what;
+        EXPECT_EQ(queue.removedIds, c.dequeued) << c.what;
+        EXPECT_EQ(form.visible(TaskCommands::kLabelSent), !c.sent.empty() || !c.dequeued.empty())
+            << c.what << ": nothing announced for nothing done";
+    }
+}
+
 }  // namespace
 }  // namespace fv
