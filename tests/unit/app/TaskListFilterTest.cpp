@@ -41,7 +41,8 @@ TEST(TaskListFilter, ShowsTheMatchingRowsAndTheirTimeLeft) {
     EXPECT_EQ(captions(control), QStringList({"1", "2", "3", "4", "zzz999"}));
     EXPECT_EQ(control.text(0, kColTimeLeft), "17:04");
     EXPECT_EQ(control.text(1, kColTimeLeft), "") << "seeding";
-    EXPECT_EQ(control.text(2, kColTimeLeft), "17:04") << "the reported speed decides, not the word";
+    EXPECT_EQ(control.text(2, kColTimeLeft), "")
+        << "paused: only a downloading task has a time left, whatever speed is reported";
 
     control.setFilter({"iso", S::All});
     EXPECT_EQ(captions(control), QStringList({"1", "3", "4"}));
