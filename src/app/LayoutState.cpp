@@ -67,7 +67,11 @@ LayoutState LayoutState::parse(const QByteArray& bytes) {
     const QJsonObject sort = o.value(QLatin1String("sort")).toObject();
     const auto column = wholeNumber(sort.value(QLatin1String("column")), 0, kColumnCount - 1);
     const auto sortState = wholeNumber(sort.value(QLatin1String("state")), 0, 2 * kColumnCount);
-    if (column && sortState && *sortState / 2 == *column)
+    // Files of earlier versions wrote the sort whether or not a title was ever clicked; there
+    // only a state other than the one the list starts in tells that one was.
+    const QJsonValue applied = sort.value(QLatin1String("applied"));
+    const bool chosen = applied.isUndefined() ? !(column == 0 && sortState == 1) : applied.toBool();
+    if (column && sortState && *sortState / 2 == *column && chosen)
         state.sort = std::pair(*column, *sortState);
 
     const QJsonObject filter = o.value(QLatin1String("filter")).toObject();
@@ -99,7 +103,8 @@ QByteArray LayoutState::serialize() const {
         o[QLatin1String("columnWidths")] = widths;
     }
     if (sort)
-        o[QLatin1String("sort")] = QJsonObject{{"column", sort->first}, {"state", sort->second}};
+        o[QLatin1String("sort")] =
+            QJsonObject{{"column", sort->first}, {"state", sort->second}, {"applied", true}};
     o[QLatin1String("filter")] =
         QJsonObject{{"text", filter.text}, {"status", TaskFilter::key(filter.status)}};
     return QJsonDocument(o).toJson(QJsonDocument::Indented);

@@ -23,7 +23,8 @@ struct LayoutState {
     std::optional<QPoint> windowPos;
     std::optional<QSize> windowSize;
     std::optional<std::array<int, kColumnCount>> columnWidths;
-    // Both or neither; state is column * 2 or column * 2 + 1 (the direction toggle).
+    // The order a title click chose, if any: column and state, where state is column * 2
+    // or column * 2 + 1 (the direction toggle).
     std::optional<std::pair<int, int>> sort;
     TaskFilter filter;
 

@@ -61,6 +61,13 @@ QString TaskListModelControl::text(int row, int column) const {
     return cellOf(model_, modelRow(row), column);
 }
 
+std::optional<SortIndicator> TaskListModelControl::sortIndicator() const {
+    if (!model_.sorted())
+        return std::nullopt;
+    const TaskOrder order = model_.order();
+    return SortIndicator{order.column, order.descending};
+}
+
 void TaskListModelControl::setViewState(int topRow, int selectedRow) {
     const int selected = modelRow(selectedRow);
     if (topRow == model_.topRow() && selected == model_.selectedRow())

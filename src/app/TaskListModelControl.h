@@ -20,6 +20,7 @@ class TaskListModelControl final : public TaskListControl {
     QString text(int row, int column) const override;
     std::optional<uint64_t> revision() const override { return model_.revision() + filterChanges_; }
     void sortByColumn(int column) override { model_.sortByColumn(column); }
+    std::optional<SortIndicator> sortIndicator() const override;
     int selectedRow() const override { return shownIndex(model_.selectedRow()); }
     int topRow() const override { return model_.topRow(); }
     void setViewState(int topRow, int selectedRow) override;

@@ -1,88 +1,20 @@
 #include "tasks/TaskListModel.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/DebugLog.h"
-#include "tasks/RouterNumber.h"
-#include "tasks/TimeLeft.h"
 
 namespace fv {
 namespace {
 
-// Ordinal comparison after folding a-z to A-Z (other letters keep their case).
-int compareTextAsciiNoCase(const QString& a, const QString& b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x = static_cast<char16_t>(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = static_cast<char16_t>(y - 32);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-template <typename T>
-int compareValues(T a, T b) {
-    if (a < b)
-        return -1;
-    return b < a ? 1 : 0;
-}
-
-float sizeValue(QString text) {
-    float scale = 1.0f;
-    if (text.contains(QLatin1String("GB"))) {
-        text.remove(QLatin1String("GB"));
-        scale = 1000.0f * 1000.0f * 1000.0f;
-    } else if (text.contains(QLatin1String("MB"))) {
-        text.remove(QLatin1String("MB"));
-        scale = 1000.0f * 1000.0f;
-    } else if (text.contains(QLatin1String("KB"))) {
-        text.remove(QLatin1String("KB"));
-        scale = 1000.0f;
-    } else {
-        text.remove(QLatin1Char('B'));
-    }
-    return static_cast<float>(RouterNumber::valueOrZero(text)) * scale;
-}
-
-double stripAndRead(QString text, const QString& unit) {
-    text.remove(unit);
-    return RouterNumber::valueOrZero(text);
-}
-
-bool takesNoPartInOrder(const TaskListRow& row) {
-    const QString& status = row.texts[TaskListRow::Status];
-    return status.isEmpty() || status == QLatin1String("Done") ||
-           status == QLatin1String("in progress");
-}
-
-// A plain top-down merge sort: rows equal to everything make the compare inconsistent, and
-// a merge stays within its ranges whatever the compare answers (unlike std::sort, whose
-// unguarded loops may run off the ends then).
-template <typename Less>
-void mergeSort(std::vector<TaskListRow>& rows, std::vector<TaskListRow>& buffer, size_t lo,
-               size_t hi, const Less& less) {
-    if (hi - lo < 2)
-        return;
-    const size_t mid = lo + (hi - lo) / 2;
-    mergeSort(rows, buffer, lo, mid, less);
-    mergeSort(rows, buffer, mid, hi, less);
-    size_t i = lo, j = mid, k = lo;
-    while (i < mid && j < hi)
-        buffer[k++] = std::move(less(rows[j], rows[i]) ? rows[j++] : rows[i++]);
-    while (i < mid)
-        buffer[k++] = std::move(rows[i++]);
-    while (j < hi)
-        buffer[k++] = std::move(rows[j++]);
-    for (size_t m = lo; m < hi; ++m)
-        rows[m] = std::move(buffer[m]);
+// The same task in another list: a router task by its identifier (any case), a queued file by
+// its queue entry where the row names one, else the first queued file.
+bool sameTask(const TaskListRow& a, const TaskListRow& b) {
+    if (a.isUploadRow() && b.isUploadRow() && a.queueEntryId != 0)
+        return a.queueEntryId == b.queueEntryId;
+    return a.caption.compare(b.caption, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -107,9 +39,20 @@ void TaskListModel::endUpdate() {
 }
 
 void TaskListModel::replaceRows(std::vector<TaskListRow> rows) {
+    std::optional<TaskListRow> selected;
+    if (validRow(selectedRow_))
+        selected = row(selectedRow_);
     rows_ = std::move(rows);
+    reorder(selected ? &*selected : nullptr);
     changed();
     emit rebuilt();
+}
+
+TaskOrder TaskListModel::order() const {
+    // The first click on a title sorts descending, the second ascending (the reverse on the
+    // XP family): an even state is the first direction.
+    const bool firstDirection = sortState_ % 2 == 0;
+    return TaskOrder{sortColumn_, firstDirection != xpFamily_};
 }
 
 bool TaskListModel::restoreSort(int32_t column, int32_t state) {
@@ -117,7 +60,29 @@ bool TaskListModel::restoreSort(int32_t column, int32_t state) {
         return false;
     sortColumn_ = column;
     sortState_ = state;
+    sorted_ = true;
+    changed();  // the title shows its arrow before the first list arrives
     return true;
+}
+
+void TaskListModel::reorder(const TaskListRow* selectedTask) {
+    if (sorted_)
+        order().apply(rows_);
+    // A selection that names no task (none, or past the end) stays as it is; one whose task
+    // is gone goes, so that no command acts on whatever row took its place.
+    if (selectedTask)
+        selectedRow_ = indexOfTask(*selectedTask);
+}
+
+int TaskListModel::indexOfTask(const TaskListRow& task) const {
+    // Without an identifier there is nothing to find again (a row with an empty identifier
+    // must not become selected by matching the empty text).
+    if (task.caption.isEmpty())
+        return -1;
+    for (int i = 0; i < rowCount(); ++i)
+        if (sameTask(task, rows_[static_cast<size_t>(i)]))
+            return i;
+    return -1;
 }
 
 void TaskListModel::appendRow(TaskListRow row) {
@@ -187,69 +152,20 @@ bool TaskListModel::openDrawnLine(int k, const std::function<void()>& view) {
 void TaskListModel::sortByColumn(int column) {
     if (column < 0 || column >= TaskListRow::kShownColumnCount)
         return;
-    const QString remembered = validRow(selectedRow_) ? row(selectedRow_).caption : QString();
-
+    std::optional<TaskListRow> selected;
+    if (validRow(selectedRow_))
+        selected = row(selectedRow_);
     sortColumn_ = column;
     const int32_t a = column * 2;
-    bool descending;
-    if (a == sortState_) {
-        sortState_ = a + 1;
-        descending = xpFamily_;
-    } else {
-        sortState_ = a;
-        descending = !xpFamily_;
-    }
-
-    std::vector<TaskListRow> buffer(rows_.size());
-    mergeSort(rows_, buffer, 0, rows_.size(), [&](const TaskListRow& x, const TaskListRow& y) {
-        return compareRows(x, y, column, descending) < 0;
-    });
-
-    // Without a selection there is nothing to find again (a row with an empty identifier must
-    // not become selected by matching the empty text).
-    if (!remembered.isEmpty()) {
-        for (int i = 0; i < rowCount(); ++i) {
-            if (compareTextAsciiNoCase(rows_[static_cast<size_t>(i)].caption, remembered) == 0) {
-                selectedRow_ = i;
-                break;
-            }
-        }
-    }
+    sortState_ = a == sortState_ ? a + 1 : a;
+    sorted_ = true;
+    reorder(selected ? &*selected : nullptr);
     changed();
 }
 
 int TaskListModel::compareRows(const TaskListRow& row1, const TaskListRow& row2, int column,
                                bool descending) {
-    if (takesNoPartInOrder(row1) || takesNoPartInOrder(row2))
-        return 0;
-    int result = 0;
-    switch (column) {
-        case TaskListRow::FileName:
-            result = compareTextAsciiNoCase(row1.caption, row2.caption);
-            break;
-        case TaskListRow::Type:
-        case TaskListRow::Status:
-            result = compareTextAsciiNoCase(row1.texts[column], row2.texts[column]);
-            break;
-        case TaskListRow::Progress:
-            result = compareValues(stripAndRead(row1.texts[column], QStringLiteral("%")),
-                                   stripAndRead(row2.texts[column], QStringLiteral("%")));
-            break;
-        case TaskListRow::Size:
-            result = compareValues(sizeValue(row1.texts[column]), sizeValue(row2.texts[column]));
-            break;
-        case TaskListRow::DownloadSpeed:
-        case TaskListRow::UploadSpeed:
-            result = compareValues(stripAndRead(row1.texts[column], QStringLiteral("KBps")),
-                                   stripAndRead(row2.texts[column], QStringLiteral("KBps")));
-            break;
-        case TaskListRow::kTimeLeftColumn:
-            result = compareValues(TimeLeft::of(row1).sortKey(), TimeLeft::of(row2).sortKey());
-            break;
-        default:
-            break;
-    }
-    return descending ? -result : result;
+    return TaskOrder::compare(row1, row2, column, descending);
 }
 
 }  // namespace fv

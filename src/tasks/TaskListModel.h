@@ -1,5 +1,7 @@
 // The task list as a store of rows that the refresh fills and the skinned list draws five at
-// a time, with its selection, scroll position and the ordering on a column title click.
+// a time, with its selection, scroll position and the ordering on a column title click. The
+// order a title click chose holds for every later list the refresh delivers, and the
+// selection stays with its task (not with its row number) whatever the order does.
 // UI thread only; rowsChanged() is the one repaint request per change.
 #pragma once
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "tasks/TaskListRow.h"
+#include "tasks/TaskOrder.h"
 
 namespace fv {
 
@@ -27,7 +30,9 @@ class TaskListModel : public QObject {
     // Counts the changes that reached a repaint request (grouped ones count once or more).
     uint64_t revision() const { return revision_; }
 
-    // The rebuild after a refresh: the rows in report order, the selected index kept.
+    // The rebuild after a refresh: the rows in report order, then in the chosen order if
+    // there is one; the selected task stays selected where it went, and a task that is gone
+    // leaves no selection.
     void replaceRows(std::vector<TaskListRow> rows);
     void appendRow(TaskListRow row);
     void removeRow(int index);
@@ -44,8 +49,14 @@ class TaskListModel : public QObject {
     void setTopRow(int32_t row);
     int32_t sortColumn() const { return sortColumn_; }
     int32_t sortState() const { return sortState_; }
-    // The title and direction an earlier run ended with, so the next click on that title
-    // continues its toggle. Refused (false) unless state is column * 2 or column * 2 + 1.
+    // Whether a title click (or an earlier run's) chose an order; until then the rows keep
+    // the router's order.
+    bool sorted() const { return sorted_; }
+    // The order sortColumn and sortState stand for (meaningful when sorted()).
+    TaskOrder order() const;
+    // The title and direction an earlier run ended with, applied from now on; the next click
+    // on that title continues its toggle. Refused (false) unless state is column * 2 or
+    // column * 2 + 1.
     bool restoreSort(int32_t column, int32_t state);
 
     // The list reset: no selection, first row on top.
@@ -58,11 +69,11 @@ class TaskListModel : public QObject {
     bool openDrawnLine(int k, const std::function<void()>& view);
 
     // A click on a column title: toggles the direction and reorders, keeping the selected
-    // task selected (found again by identifier).
+    // task selected.
     void sortByColumn(int column);
 
-    // Negative, zero or positive. Rows whose status is "Done", "in progress" or empty
-    // compare equal to every row.
+    // Negative, zero or positive (TaskOrder::compare). Rows whose status is "Done",
+    // "in progress" or empty compare equal to every row.
     static int compareRows(const TaskListRow& row1, const TaskListRow& row2, int column,
                            bool descending);
 
@@ -73,6 +84,9 @@ class TaskListModel : public QObject {
 
   private:
     void changed();
+    // Orders the rows and moves the selection to where the task it held went.
+    void reorder(const TaskListRow* selectedTask);
+    int indexOfTask(const TaskListRow& task) const;
 
     bool xpFamily_;
     std::vector<TaskListRow> rows_;
@@ -80,6 +94,7 @@ class TaskListModel : public QObject {
     int32_t topRow_ = 0;
     int32_t sortColumn_ = 0;
     int32_t sortState_ = 1;
+    bool sorted_ = false;
     int updateDepth_ = 0;
     bool pending_ = false;
     uint64_t revision_ = 0;

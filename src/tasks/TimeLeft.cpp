@@ -30,7 +30,7 @@ bool downloadingStatus(const QString& status) {
 
 std::optional<double> TimeLeft::bytes(const QString& text) {
     static const QRegularExpression re(
-        QStringLiteral("^\\s*([0-9]+(?:[.,][0-9]+)?)\\s*([KMGT]?)B(?:ps|/s)?\\s*$"),
+        QStringLiteral("^\\s*([0-9]+(?:[.,][0-9]+)?)\\s*(?:([KMGT]?)B(?:ps|/s)?)?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(text);
     if (!m.hasMatch())

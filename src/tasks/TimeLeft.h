@@ -35,7 +35,8 @@ class TimeLeft {
     // Orders "nothing" first, then estimates by length, then stalled.
     int64_t sortKey() const;
 
-    // "3.8 GB", "2100.0 KB/s", "12KBps", "300 B" in bytes (per second); binary multiples.
+    // "3.8 GB", "2100.0 KB/s", "12KBps", "300 B", "300" in bytes (per second); binary
+    // multiples.
     static std::optional<double> bytes(const QString& text);
     // "42%", "42.5%", "42,5%" as 42.5.
     static std::optional<double> percent(const QString& text);

@@ -123,6 +123,7 @@ MainWindow::MainWindow(QWidget* parent)
         if (!rows_)
             return;
         rows_->sortByColumn(column);
+        list_->setSortIndicator(rows_->sortIndicator());
         list_->restoreState(rows_->topRow(), rows_->selectedRow());
     });
     connect(list_, &SkinnedTaskList::viewStateChanged, this, [this](int top, int selected) {
@@ -404,6 +405,7 @@ void MainWindow::releaseForms() {
 void MainWindow::setTaskList(TaskListControl* list) {
     rows_ = list;
     list_->setRows(list);
+    list_->setSortIndicator(list ? list->sortIndicator() : std::nullopt);
     if (list)
         list_->restoreState(list->topRow(), list->selectedRow());
 }
@@ -415,6 +417,7 @@ void MainWindow::rowsChanged() {
     const bool reset = rows_->topRow() == 0 && rows_->selectedRow() == -1;
     if (reset && (view.topRow() != 0 || view.selectedRow() != -1))
         list_->resetList();  // the list reset also clears the drawn lines
+    list_->setSortIndicator(rows_->sortIndicator());
     list_->restoreState(rows_->topRow(), rows_->selectedRow());
     closeMenuIfMoved();
     tray_->setSummary(TransferDigest::speedSummary(rows_->allRows()));

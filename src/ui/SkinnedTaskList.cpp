@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "app/LineHint.h"
 #include "app/VerticalScrollRule.h"
@@ -42,6 +43,9 @@ constexpr ColumnLayout::Widths kDesignedWidths = {130, 50, 85, 85, 65, 80, 70, 6
 constexpr int kHandleWidth = 6;
 constexpr int kPad = 5;
 constexpr int kPictureWidth = 28;
+// The sort arrow at the right end of its title.
+constexpr int kArrowWidth = 8;
+constexpr int kArrowHeight = 5;
 
 bool busyCursorShowing() {
     const QCursor* c = QApplication::overrideCursor();
@@ -211,7 +215,9 @@ void SkinnedTaskList::layoutColumns() {
         const int x = columns_.left(k) - shift;
         const int w = columns_.width(k);
         titlePanels_[k]->setGeometry(x, 0, w, kTitleHeight);
-        titleLabels_[k]->setGeometry(kPad, 0, std::max(0, w - 2 * kPad), kTitleHeight);
+        const bool arrow = sortIndicator_ && sortIndicator_->column == k;
+        const int arrowRoom = arrow ? kArrowWidth + kPad : 0;
+        titleLabels_[k]->setGeometry(kPad, 0, std::max(0, w - 2 * kPad - arrowRoom), kTitleHeight);
         handles_[k]->setGeometry(x + w - kHandleWidth / 2, 0, kHandleWidth, kTitleHeight);
         for (Line& line : lines_) {
             if (k == kColProgress) {
@@ -241,6 +247,14 @@ bool SkinnedTaskList::restoreColumnWidths(const ColumnLayout::Widths& widths) {
     layoutColumns();
     update();
     return true;
+}
+
+void SkinnedTaskList::setSortIndicator(std::optional<SortIndicator> indicator) {
+    if (indicator == sortIndicator_)
+        return;
+    sortIndicator_ = indicator;
+    layoutColumns();
+    update();
 }
 
 void SkinnedTaskList::setRows(const TaskRowSource* rows) {
@@ -559,6 +573,22 @@ void SkinnedTaskList::paintEvent(QPaintEvent*) {
                    QPointF(view, lineTop(n) + kLineHeight - 0.5));
     p.setPen(QPen(QColor(0xc9, 0xd3, 0xde), 1));
     p.drawLine(QPointF(0, kTitleHeight - 0.5), QPointF(titles.right(), kTitleHeight - 0.5));
+    if (sortIndicator_ && sortIndicator_->column >= 0 && sortIndicator_->column < kColumnCount) {
+        // Pointing down for descending, up for ascending, right of the title's text.
+        const QRect panel = titlePanels_[sortIndicator_->column]->geometry();
+        const qreal right = panel.right() - kPad + 0.5;
+        const qreal mid = panel.center().y() + 0.5;
+        const qreal tip = sortIndicator_->descending ? kArrowHeight / 2.0 : -kArrowHeight / 2.0;
+        QPainterPath arrow;
+        arrow.moveTo(right - kArrowWidth, mid - tip);
+        arrow.lineTo(right, mid - tip);
+        arrow.lineTo(right - kArrowWidth / 2.0, mid + tip);
+        arrow.closeSubpath();
+        p.save();
+        p.setClipRect(QRect(0, 0, view, kTitleHeight));
+        p.fillPath(arrow, Skin::mutedInk());
+        p.restore();
+    }
     // Column separators in the title strip follow the columns as they scroll.
     for (int k = 0; k < kColumnCount; ++k) {
         const qreal x = columns_.left(k) + columns_.width(k) - hscroll_.shiftPx() - 0.5;

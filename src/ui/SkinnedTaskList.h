@@ -14,6 +14,7 @@
 #include "app/HorizontalScroll.h"
 #include "app/TaskLinesView.h"
 
+#include "app/TaskListControl.h"
 #include "app/TaskRowSource.h"
 
 class QLabel;
@@ -49,6 +50,9 @@ class SkinnedTaskList : public QWidget {
     void setTaskPageShowing(bool showing) { taskPageShowing_ = showing; }
     // Column widths an earlier run left; refused (false) when a drag could not have made them.
     bool restoreColumnWidths(const ColumnLayout::Widths& widths);
+    // The arrow on the title the rows are ordered by; none while they keep the router's order.
+    void setSortIndicator(std::optional<SortIndicator> indicator);
+    std::optional<SortIndicator> sortIndicator() const { return sortIndicator_; }
     // Leads the time left in a line's hint ("Time left:").
     void setTimeLeftCaption(const QString& caption) { timeLeftCaption_ = caption; }
 
@@ -120,6 +124,7 @@ class SkinnedTaskList : public QWidget {
     HorizontalScroll hscroll_;
     bool taskPageShowing_ = true;
     QString timeLeftCaption_ = QStringLiteral("Time left:");
+    std::optional<SortIndicator> sortIndicator_;
 
     QWidget* titleStrip_ = nullptr;
     std::array<QWidget*, kColumnCount> titlePanels_{};

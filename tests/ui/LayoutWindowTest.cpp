@@ -308,6 +308,77 @@ TEST_F(LayoutWindow, LayoutSurvivesARestart) {
     EXPECT_TRUE(find<QLineEdit>("EditTaskFilter_Main")->text().isEmpty());
 }
 
+// A title click orders the list for good: every refresh keeps the order (the router still
+// reports its own), the selection stays with its task, the title shows an arrow, "File Name"
+// orders names as a person reads them, and the next start orders the same way.
+TEST_F(LayoutWindow, ASortHoldsAtEveryRefreshAndTheNextStart) {
+    const struct {
+        const char* id;
+        const char* name;
+        int64_t size;
+    } tasks[] = {{"1", "ep10.mkv", 5 << 20},
+                 {"2", "Ep2.mkv", int64_t(700) << 20},
+                 {"3", "alpha.iso", int64_t(2) << 30},
+                 {"4", "beta.iso", 1 << 20}};
+    for (const auto& t : tasks) {
+        routersim::Task task;
+        task.id = t.id;
+        task.name = t.name;
+        task.sizeBytes = t.size;
+        task.doneBytes = t.size / 2;
+        task.downBytesPerSec = 2048;
+        sim.board().add(task);
+    }
+    launch();
+    ASSERT_TRUE(waitFor([&] {
+        return listShows({"ep10.mkv", "Ep2.mkv", "alpha.iso", "beta.iso"});
+    }));
+    ui::SkinnedTaskList* list = client->window().taskList();
+    EXPECT_FALSE(list->sortIndicator()) << "the router's order has no arrow";
+
+    click("panel_FVPageInfoLVTitleSize", QPoint(10, 10));
+    const QStringList bySize = {"alpha.iso", "Ep2.mkv", "ep10.mkv", "beta.iso"};
+    EXPECT_TRUE(listShows(bySize)) << cell("Name", 1).toStdString();
+    EXPECT_EQ(list->sortIndicator(), (SortIndicator{kColSize, true}));
+    click("img_ListViewLine_2", QPoint(20, 10));  // Ep2.mkv
+    ASSERT_EQ(list->view().selectedRow(), 1);
+
+    routersim::Task grown = *sim.board().find("4");
+    grown.sizeBytes = int64_t(3) << 30;  // beta.iso overtakes everything
+    ASSERT_TRUE(sim.board().replace(grown));
+    waitForRebuild();
+    EXPECT_TRUE(listShows({"beta.iso", "alpha.iso", "Ep2.mkv", "ep10.mkv"}))
+        << "ordered by size after the refresh, not in the router's order: "
+        << cell("Name", 1).toStdString() << ", " << cell("Name", 2).toStdString();
+    EXPECT_EQ(list->view().selectedRow(), 2) << "the selection went with Ep2.mkv";
+    EXPECT_EQ(list->view().highlightedLine(), 2);
+    waitForRebuild();
+    EXPECT_TRUE(listShows({"beta.iso", "alpha.iso", "Ep2.mkv", "ep10.mkv"}))
+        << "and after the next";
+
+    click("img_ListViewLine_3", QPoint(20, 10));
+    click("BtnFVPagePause_Main");
+    ASSERT_TRUE(waitFor([&] { return requestsWith("fv_ctrl=paused&task_id=") > 0; }));
+    EXPECT_EQ(requestsWith("fv_ctrl=paused&task_id=2&"), 1u) << "the command goes to Ep2.mkv";
+
+    click("panel_FVPageInfoLVTitleName", QPoint(10, 10));
+    EXPECT_TRUE(listShows({"ep10.mkv", "Ep2.mkv", "beta.iso", "alpha.iso"}))
+        << "descending by name, the numbers by value: " << cell("Name", 1).toStdString();
+    click("panel_FVPageInfoLVTitleName", QPoint(10, 10));
+    const QStringList byName = {"alpha.iso", "beta.iso", "Ep2.mkv", "ep10.mkv"};
+    EXPECT_TRUE(listShows(byName)) << cell("Name", 1).toStdString();
+    EXPECT_EQ(list->sortIndicator(), (SortIndicator{kColName, false}));
+    waitForRebuild();
+    EXPECT_TRUE(listShows(byName));
+    quit();
+
+    launch();
+    ASSERT_TRUE(waitFor([&] { return cell("Name", 1) != QString(); }));
+    EXPECT_TRUE(listShows(byName))
+        << "the next start orders the first list the same way: " << cell("Name", 1).toStdString();
+    EXPECT_EQ(client->window().taskList()->sortIndicator(), (SortIndicator{kColName, false}));
+}
+
 // The refresh interval is the settings file's: "Change" keeps it there, and the next start
 // shows and uses it.
 TEST_F(LayoutWindow, RefreshIntervalSurvivesInTheSettingsFile) {

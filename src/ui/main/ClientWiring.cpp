@@ -92,7 +92,8 @@ void ClientWiring::restoreLayout() {
 
 void ClientWiring::saveLayout() {
     LayoutState state = window_.layoutState();
-    state.sort = std::pair(core_.model().sortColumn(), core_.model().sortState());
+    if (core_.model().sorted())
+        state.sort = std::pair(core_.model().sortColumn(), core_.model().sortState());
     QString error;
     const QString path = LayoutState::besideSettings(core_.setupDocument().path());
     if (!LayoutState::save(path, state, &error))

@@ -83,6 +83,12 @@ TEST(LayoutState, DamagedPartsFallBackOnTheirOwn) {
              s.sort = std::pair(4, 8);
              s.filter.status = TaskFilter::Status::Paused;
          })},
+        {"an earlier version's sort nobody chose",
+         R"({"sort":{"column":0,"state":1},"filter":{"text":"iso"}})", filterOnly},
+        {"a sort not applied",
+         R"({"sort":{"column":4,"state":8,"applied":false},"filter":{"text":"iso"}})", filterOnly},
+        {"File Name ascending, chosen", R"({"sort":{"column":0,"state":1,"applied":true}})",
+         with([](LayoutState& s) { s.sort = std::pair(0, 1); })},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LayoutState::parse(QByteArray(c.json)), c.expected) << c.what;

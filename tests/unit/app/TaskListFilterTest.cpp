@@ -79,7 +79,7 @@ TEST(TaskListFilter, SelectionReachesTheModelAsItsOwnIndex) {
     EXPECT_FALSE(model.row(1).selected);
 
     // A title click reorders the model; the shown selection follows the task.
-    model.sortByColumn(Row::FileName);  // descending by identifier: 4, 3, 2, 1, then zzz999
+    model.sortByColumn(Row::FileName);  // descending by name: d, c, b, a, then the queued file
     EXPECT_EQ(model.row(model.selectedRow()).caption, "4");
     EXPECT_EQ(control.caption(control.selectedRow()), "4");
 
@@ -93,37 +93,22 @@ TEST(TaskListFilter, RebuildKeepsNoSelectionTheFilterHides) {
     TaskListModel model;
     model.replaceRows(fiveRows());
     TaskListModelControl control(model);
-    control.setFilter({"iso", S::All});
-    control.setViewState(0, 2);  // d.iso, model row 3
+    control.setFilter({"", S::Downloading});
+    control.setViewState(0, 1);  // d.iso, model row 3
     ASSERT_EQ(model.selectedRow(), 3);
-    // The next report lists the tasks in another order: index 3 is now b.mkv.
+    // The next report lists d.iso as paused: the filter hides it now.
     std::vector<Row> next = fiveRows();
-    std::swap(next[1], next[3]);
+    next[3].texts[Row::Status] = "Paused";
     model.replaceRows(next);
     control.dropHiddenSelection();
     EXPECT_EQ(model.selectedRow(), -1);
-    // An index the filter shows stays, as without a filter.
-    control.setViewState(0, 0);
+    // A task the filter shows stays selected, wherever the next report puts it.
+    control.setViewState(0, 0);  // a.iso
+    std::swap(next[0], next[1]);
     model.replaceRows(next);
     control.dropHiddenSelection();
-    EXPECT_EQ(model.selectedRow(), 0);
-}
-
-TEST(TaskListFilter, WithoutAFilterIndicesPassUnchanged) {
-    TaskListModel model;
-    model.replaceRows(fiveRows());
-    TaskListModelControl control(model);
-    // The list reset and a selection past the end (kept through a rebuild) are the model's.
-    control.setViewState(2, 7);
-    EXPECT_EQ(model.selectedRow(), 7);
-    EXPECT_EQ(control.selectedRow(), 7);
-    control.dropHiddenSelection();
-    EXPECT_EQ(model.selectedRow(), 7);
-    EXPECT_EQ(control.modelRow(-1), -1);
-    int repaints = 0;
-    QObject::connect(&model, &TaskListModel::rowsChanged, [&] { ++repaints; });
-    control.setFilter({});
-    EXPECT_EQ(repaints, 0) << "the same filter again changes nothing";
+    EXPECT_EQ(model.selectedRow(), 1);
+    EXPECT_EQ(control.caption(control.selectedRow()), "1");
 }
 
 }  // namespace

@@ -42,10 +42,9 @@ class CompareByColumn : public ::testing::TestWithParam<CompareCase> {};
 
 TEST_P(CompareByColumn, AscendingAndDescending) {
     const CompareCase& c = GetParam();
-    const Row a = c.column == Row::FileName ? makeRow(c.a, Row::Type, {})
-                                            : makeRow(QStringLiteral("1"), c.column, c.a);
-    const Row b = c.column == Row::FileName ? makeRow(c.b, Row::Type, {})
-                                            : makeRow(QStringLiteral("2"), c.column, c.b);
+    // The identifiers order the other way round, so no column can pass by comparing them.
+    const Row a = makeRow(QStringLiteral("2"), c.column, c.a);
+    const Row b = makeRow(QStringLiteral("1"), c.column, c.b);
     EXPECT_EQ(sign(TaskListModel::compareRows(a, b, c.column, false)), c.ascending) << c.what;
     EXPECT_EQ(sign(TaskListModel::compareRows(a, b, c.column, true)), -c.ascending) << c.what;
 }
@@ -53,23 +52,27 @@ TEST_P(CompareByColumn, AscendingAndDescending) {
 INSTANTIATE_TEST_SUITE_P(
     Columns, CompareByColumn,
     ::testing::Values(
-        CompareCase{"identifier, case folded", Row::FileName, "abc", "ABD", -1},
-        CompareCase{"identifier equal ignoring case", Row::FileName, "Task7", "tASK7", 0},
-        CompareCase{"identifier is text, not number", Row::FileName, "10", "9", -1},
-        CompareCase{"identifier: underscore sorts after folded letters", Row::FileName, "a", "_",
-                    -1},
+        CompareCase{"name, case folded", Row::FileName, "abc", "ABD", -1},
+        CompareCase{"name equal ignoring case", Row::FileName, "Task7", "tASK7", 0},
+        CompareCase{"name: numbers by value", Row::FileName, "ep10.mkv", "ep9.mkv", 1},
+        CompareCase{"name: a bare number by value", Row::FileName, "10", "9", 1},
+        CompareCase{"name: accents beside their letters", Row::FileName, "\u00c9l\u00e9gie.flac",
+                    "Zebra.iso", -1},
         CompareCase{"type", Row::Type, "NZB", "bt", 1},
         CompareCase{"status", Row::Status, "Paused", "downloading", 1},
         CompareCase{"progress numeric", Row::Progress, "9%", "10%", -1},
         CompareCase{"progress not a number counts as 0", Row::Progress, "x%", "0%", 0},
         CompareCase{"size: 900 MB below 1.2 GB", Row::Size, "900 MB", "1.2 GB", -1},
-        CompareCase{"size: decimal multiples, 1000 KB equals 1 MB", Row::Size, "1000 KB", "1 MB",
-                    0},
+        CompareCase{"size: the router's binary multiples", Row::Size, "1024 KB", "1 MB", 0},
+        CompareCase{"size: the router's text", Row::Size, "890.0 MB", "3.8 GB", -1},
         CompareCase{"size: plain bytes", Row::Size, "512 B", "1 KB", -1},
         CompareCase{"size: unitless", Row::Size, "2000", "1 KB", 1},
+        CompareCase{"size: unreadable below nothing", Row::Size, "", "0 B", -1},
         CompareCase{"speed numeric", Row::DownloadSpeed, "9.5 KBps", "10 KBps", -1},
-        CompareCase{"speed in MBps reads as 0", Row::UploadSpeed, "1 MBps", "0 KBps", 0},
-        CompareCase{"speed in MBps below any KBps", Row::UploadSpeed, "5 MBps", "1 KBps", -1}),
+        CompareCase{"speed: the router's KB/s", Row::DownloadSpeed, "1992.0 KB/s", "142.1 KB/s", 1},
+        CompareCase{"speed: MB/s above KB/s", Row::UploadSpeed, "1.0 MB/s", "999.0 KB/s", 1},
+        CompareCase{"speed: MBps above KBps", Row::UploadSpeed, "5 MBps", "1 KBps", 1},
+        CompareCase{"speed: blank below a standstill", Row::UploadSpeed, "", "0.0 KB/s", -1}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(TaskListCompare, RowsOutsideTheOrderEqualEverything) {
@@ -84,8 +87,10 @@ TEST(TaskListCompare, RowsOutsideTheOrderEqualEverything) {
         }
     }
     // Only the exact words count: "Done!" takes part in the order.
-    Row a = makeRow(QStringLiteral("a"), Row::Type, {}, QStringLiteral("Done!"));
-    Row b = makeRow(QStringLiteral("b"), Row::Type, {}, QStringLiteral("Done!"));
+    Row a =
+        makeRow(QStringLiteral("2"), Row::FileName, QStringLiteral("a"), QStringLiteral("Done!"));
+    Row b =
+        makeRow(QStringLiteral("1"), Row::FileName, QStringLiteral("b"), QStringLiteral("Done!"));
     EXPECT_LT(TaskListModel::compareRows(a, b, Row::FileName, false), 0);
 }
 
@@ -143,6 +148,9 @@ TEST_P(SortClicks, DirectionToggles) {
     rows[0].texts[Row::Type] = QStringLiteral("NZB");
     rows[1].texts[Row::Type] = QStringLiteral("BT");
     rows[2].texts[Row::Type] = QStringLiteral("HTTP");
+    rows[0].texts[Row::FileName] = QStringLiteral("movie 10.mkv");
+    rows[1].texts[Row::FileName] = QStringLiteral("Movie 9.mkv");
+    rows[2].texts[Row::FileName] = QStringLiteral("alpha.iso");
     model.replaceRows(rows);
     for (int column : c.clicks)
         model.sortByColumn(column);
@@ -160,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"size then type: descending by type", false, {4, 1}, {"t1", "t3", "t2"}, 2},
         ClickCase{"XP family: first click ascending", true, {4}, {"t3", "t1", "t2"}, 8},
         ClickCase{"XP family: second click descending", true, {4, 4}, {"t2", "t1", "t3"}, 9},
-        ClickCase{"file name title orders by identifier", false, {0}, {"t3", "t2", "t1"}, 0},
-        ClickCase{"file name title twice: ascending", false, {0, 0}, {"t1", "t2", "t3"}, 1}),
+        ClickCase{"file name title orders by name, descending", false, {0}, {"t1", "t2", "t3"}, 0},
+        ClickCase{"file name title twice: ascending", false, {0, 0}, {"t3", "t2", "t1"}, 1}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(TaskListSort, SelectionFollowsTheIdentifier) {
@@ -220,7 +228,7 @@ TEST(TaskListSort, ManyRowsEqualToEverythingStayInBoundsAndKeepEveryRow) {
     EXPECT_EQ(before, after);
 }
 
-TEST(TaskListModel, RebuildKeepsTheIndexAndResetClearsIt) {
+TEST(TaskListModel, RebuildKeepsTheSelectedTaskAndResetClearsIt) {
     TaskListModel model;
     model.replaceRows(sizeRows());
     model.setTopRow(1);
@@ -231,6 +239,85 @@ TEST(TaskListModel, RebuildKeepsTheIndexAndResetClearsIt) {
     model.resetView();
     EXPECT_EQ(model.selectedRow(), -1);
     EXPECT_EQ(model.topRow(), 0);
+}
+
+// The order a title click chose holds for every list the refresh delivers, in the router's
+// order or not, and for the rows of files waiting in the queue, which keep their places.
+TEST(TaskListSort, TheChosenOrderHoldsAtEveryRefresh) {
+    TaskListModel model;
+    model.replaceRows(sizeRows());
+    EXPECT_FALSE(model.sorted()) << "the router's order until a title is clicked";
+    model.sortByColumn(Row::Size);
+    ASSERT_TRUE(model.sorted());
+    ASSERT_EQ(captions(model), (QStringList{"t2", "t1", "t3"}));
+
+    std::vector<Row> next = sizeRows();
+    next[2].texts[Row::Size] = QStringLiteral("2.0 GB");  // t3 grew
+    next.push_back(makeRow(QStringLiteral("zzz999"), Row::FileName, QStringLiteral("q.torrent"),
+                           QStringLiteral("in progress")));
+    model.replaceRows(next);
+    EXPECT_EQ(captions(model), (QStringList{"t3", "t2", "t1", "zzz999"}));
+    model.replaceRows(next);
+    EXPECT_EQ(captions(model), (QStringList{"t3", "t2", "t1", "zzz999"})) << "and the next";
+    EXPECT_EQ(model.sortState(), 8) << "a refresh does not toggle the direction";
+
+    model.sortByColumn(Row::Size);
+    model.replaceRows(next);
+    EXPECT_EQ(captions(model), (QStringList{"t1", "t2", "t3", "zzz999"})) << "ascending now";
+}
+
+TEST(TaskListSort, ARestoredOrderAppliesToTheFirstList) {
+    TaskListModel model;
+    ASSERT_TRUE(model.restoreSort(Row::Size, 9));
+    EXPECT_TRUE(model.sorted());
+    model.replaceRows(sizeRows());
+    EXPECT_EQ(captions(model), (QStringList{"t3", "t1", "t2"})) << "second direction: ascending";
+}
+
+// The selection names a task, not a row number: a refresh that moves the task (a task above it
+// went, or the chosen order put it elsewhere) moves the selection with it.
+TEST(TaskListSort, TheSelectionFollowsItsTaskAcrossRefreshes) {
+    auto upload = [](uint64_t entry, const char* name) {
+        Row r = makeRow(QStringLiteral("zzz999"), Row::FileName, QString::fromLatin1(name),
+                        QStringLiteral("in progress"));
+        r.queueEntryId = entry;
+        return r;
+    };
+    struct Case {
+        const char* what;
+        bool sorted;
+        int select;
+        std::vector<Row> next;
+        int expected;
+    };
+    const std::vector<Row> first = {sizeRows()[0], sizeRows()[1], sizeRows()[2], upload(1, "a"),
+                                    upload(2, "b")};
+    const Case cases[] = {
+        {"a task above went", false, 1, {sizeRows()[1], sizeRows()[2]}, 0},
+        {"the router reordered", false, 0, {sizeRows()[2], sizeRows()[1], sizeRows()[0]}, 2},
+        {"the identifier in another case", false, 1, {makeRow("T2", Row::Size, "1 MB")}, 0},
+        {"the task went", false, 1, {sizeRows()[0], sizeRows()[2]}, -1},
+        {"sorted, a task grew past it",
+         true,
+         1,
+         {sizeRows()[0], sizeRows()[1], makeRow("t3", Row::Size, "9 GB")},
+         2},
+        {"a queued file by its entry",
+         false,
+         4,
+         {sizeRows()[0], upload(2, "b"), upload(3, "c")},
+         1},
+        {"a queued file that was sent", false, 3, {sizeRows()[0], upload(2, "b")}, -1},
+    };
+    for (const Case& c : cases) {
+        TaskListModel model;
+        model.replaceRows(first);
+        if (c.sorted)
+            model.sortByColumn(Row::Size);  // t2, t1, t3
+        model.setSelectedRow(c.select);
+        model.replaceRows(c.next);
+        EXPECT_EQ(model.selectedRow(), c.expected) << c.what;
+    }
 }
 
 TEST(TaskListModel, openDrawnLine) {
