@@ -117,7 +117,7 @@ void ClientCore::makeRefreshCycle() {
     cycle.gateway = gateway_;
     cycle.runner = runner_.get();
     cycle.queue = queue_.get();
-    cycle.retryUploads = [this] { retrySending(); };
+    cycle.retryUploads = [this] { resumeSending(); };
     cycle_ = std::make_unique<RefreshCycle>(cycle);
 }
 
@@ -131,7 +131,7 @@ void ClientCore::makeCommands() {
     commands.gateway = gateway_;
     commands.runner = runner_.get();
     commands.queue = queue_.get();
-    commands.retryUploads = [this] { retrySending(); };
+    commands.retryUploads = [this] { resumeSending(); };
     commands.isLocalMode = [this] { return !ConnectionCommit::isRemote(setupForm_); };
     commands_ = std::make_unique<TaskCommands>(commands);
 }
@@ -229,7 +229,7 @@ void ClientCore::confirmQueued() {
     state_->offlineResetDone = false;
     timers_.refreshTimer().setInterval(10);
     timers_.refreshTimer().setEnabled(true);
-    retrySending();
+    resumeSending();
 }
 
 void ClientCore::changeRefreshInterval() {
@@ -241,6 +241,10 @@ void ClientCore::changeRefreshInterval() {
 
 void ClientCore::retrySending() {
     queue_->retrySending();
+}
+
+void ClientCore::resumeSending() {
+    queue_->resumeSending();
 }
 
 void ClientCore::readRouterSettings(std::function<void(const RouterSettingsRead::Result&)> done) {

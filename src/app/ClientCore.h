@@ -141,8 +141,11 @@ class ClientCore final : public QObject {
     // The refresh field's "Change": the record and the settings file take the new interval.
     void changeRefreshInterval();
 
-    // The queue's Retry.
+    // The queue's Retry, the user's: whatever halted the queue is sent again.
     void retrySending();
+    // The client's own restart of sending (a file added, the router back, Clear Complete):
+    // a file the router refused waits for the user's Retry or removal.
+    void resumeSending();
 
     // The router-side BitTorrent and NZB settings into the records, on the runner's worker;
     // done runs on the caller's thread with what was read.

@@ -3,10 +3,12 @@
 #include "cli/CliExit.h"
 #include "i18n/MessageTexts.h"
 #include "upload/BtAnswer.h"
+#include "upload/UploadQueueMachine.h"
 
 namespace fv::cli {
 
-UploadAnswer UploadAnswer::of(int btResult, bool fileMissing, const MessageTexts& texts) {
+UploadAnswer UploadAnswer::of(int btResult, bool fileMissing, const MessageTexts& texts,
+                              const QString& fileName) {
     const QString removeHint = QStringLiteral("delete the entry with \"fvctl queue --remove\"");
     if ((btResult == kNoAnswer || btResult == kUnreadable) && fileMissing)
         return {QStringLiteral("file is missing"), removeHint, false, kExitBadInput};
@@ -27,7 +29,13 @@ UploadAnswer UploadAnswer::of(int btResult, bool fileMissing, const MessageTexts
         case kUnreadable:
             return {QStringLiteral("file cannot be read"), removeHint, false, kExitBadInput};
         case kAckFail:
-            return {QStringLiteral("failed"), texts[Msg::FormMainMsg4], false, kExitUploadFailed};
+            return {QStringLiteral("refused"),
+                    UploadQueueMachine::failureTextFor(btResult, fileName, texts), false,
+                    kExitUploadFailed};
+        case kUnknownAnswer:
+            return {QStringLiteral("answer not understood"),
+                    UploadQueueMachine::failureTextFor(btResult, fileName, texts), false,
+                    kExitUploadFailed};
         default:
             return {QStringLiteral("cannot connect"), texts[Msg::FormMainMsg4], false,
                     kExitOffline};

@@ -9,14 +9,16 @@
 namespace fv::cli {
 
 struct UploadAnswer {
-    QString word;     // "done", "already exists", "full", "failed", "cannot connect", ...
+    QString word;     // "done", "already exists", "full", "refused", "cannot connect", ...
     QString message;  // the window's text for it, empty for "done"
     bool sent = false;
     int exitCode = 0;
 
     // fileMissing: the queued file is gone, which the transfer reports like a dead router.
+    // fileName: the queued file's name, which the window's failure texts name.
     static UploadAnswer of(int btResult, bool fileMissing = false,
-                           const MessageTexts& texts = MessageTexts::english());
+                           const MessageTexts& texts = MessageTexts::english(),
+                           const QString& fileName = QString());
 };
 
 }  // namespace fv::cli

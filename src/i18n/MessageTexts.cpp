@@ -63,6 +63,11 @@ constexpr const char kFormShareMsg0[] =
     "asked for. If the router was not reset or replaced, someone may be intercepting the "
     "connection. To trust the new certificate, remove the router's line from FVSharePins.txt "
     "beside FVSetup.xml.";
+constexpr const char kFormMainUploadRefused[] = "FAIL:The router refused %1.";
+constexpr const char kFormMainUploadNotUnderstood[] =
+    "FAIL:The router's answer to %1 was not understood.";
+constexpr const char kFormMainUploadTooLarge[] = "FAIL:%1 is too large to send (more than 64 MB).";
+constexpr const char kFormMainUploadUnreadable[] = "FAIL:%1 cannot be read.";
 
 constexpr std::array<MessageTexts::Entry, MessageTexts::kCount> kTable = {{
     {"FormMainMsg0", Msg::FormMainMsg0, kFormMainMsg0},
@@ -111,6 +116,10 @@ constexpr std::array<MessageTexts::Entry, MessageTexts::kCount> kTable = {{
     {"FormUpdateMag4", Msg::FormUpdateMag4, kFormUpdateMag4},
     {"FormUpdateMag5", Msg::FormUpdateMag5, kFormUpdateMag5},
     {"FormShareMsg0", Msg::FormShareMsg0, kFormShareMsg0},
+    {"FormMainUploadRefused", Msg::FormMainUploadRefused, kFormMainUploadRefused},
+    {"FormMainUploadNotUnderstood", Msg::FormMainUploadNotUnderstood, kFormMainUploadNotUnderstood},
+    {"FormMainUploadTooLarge", Msg::FormMainUploadTooLarge, kFormMainUploadTooLarge},
+    {"FormMainUploadUnreadable", Msg::FormMainUploadUnreadable, kFormMainUploadUnreadable},
 }};
 
 }  // namespace

@@ -60,11 +60,17 @@ enum class Msg : int {
     FormUpdateMag5,
     // Not in the original's table: the share link's pinned router key changed.
     FormShareMsg0,
+    // Not in the original's table either: why an upload failed when it was the file, not
+    // the connection (%1: the file's name).
+    FormMainUploadRefused,
+    FormMainUploadNotUnderstood,
+    FormMainUploadTooLarge,
+    FormMainUploadUnreadable,
 };
 
 class MessageTexts {
   public:
-    static constexpr int kCount = 46;
+    static constexpr int kCount = 50;
 
     struct Entry {
         const char* key;  // the language file's key

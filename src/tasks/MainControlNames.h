@@ -16,9 +16,10 @@ inline constexpr const char* CommandSent = "LabCmdSendMsg_Main";
 inline constexpr const char* UploadStatus = "LabTaskStatus_Context_Main";
 inline constexpr const char* UploadFailure = "LabTaskStatus_LinkContext_Main";
 inline constexpr const char* UploadCountdown = "LabelCountDown_Main";
-// The queue's Retry button; this window retries from the failure line instead, so no widget
-// carries the name.
+// Beside the failure line while the queue is halted: Retry sends the file again, Delete
+// takes it out of the queue.
 inline constexpr const char* RetryButton = "BtnUploadBt_Main";
+inline constexpr const char* DeleteButton = "BtnDelete_Main";
 
 // Command buttons.
 inline constexpr const char* AddButton = "BtnAdd_Main";

@@ -26,6 +26,10 @@ class QueueRowSource {
     // that entry is no longer queued (sent and cleared meanwhile). Another file of the same
     // name is never taken instead. The caller re-arms the refresh itself.
     virtual void removeQueuedEntry(uint64_t entryId) = 0;
+
+    // Sending is halted by a failure the user has to answer: its line stays in view (the
+    // refresh tick hides only a passing notice).
+    virtual bool holdsFailure() const { return false; }
 };
 
 }  // namespace fv

@@ -43,7 +43,8 @@ void RefreshCycle::onRefreshTick() {
     d_.state->offline = true;
     d_.timerGetFVPage->setEnabled(false);
     d_.mainForm->setVisible(main_names::CommandSent, false);
-    d_.mainForm->setVisible(main_names::UploadFailure, false);
+    if (!d_.queue || !d_.queue->holdsFailure())
+        d_.mainForm->setVisible(main_names::UploadFailure, false);
 
     if (d_.records->connection().ServerAddress.trimmed().isEmpty()) {
         // No router set up yet (first start): the tick fails without asking anybody, and

@@ -38,6 +38,7 @@
 #include "ui/SpeedPlot.h"
 #include "ui/TaskFilterBar.h"
 #include "ui/TaskMenuWindow.h"
+#include "ui/UploadStatusRow.h"
 #include "ui/WindowTextWriter.h"
 
 namespace fv::ui {
@@ -169,11 +170,10 @@ MainWindow::MainWindow(QWidget* parent)
     for (const char* name :
          {"Lab_ConnectStatusTitle_Main", main_names::OnlinePicture, main_names::OfflinePicture,
           main_names::ConnectStatus, main_names::CommandSent, main_names::FetchFailure,
-          main_names::UploadStatus, main_names::UploadFailure})
+          main_names::UploadStatus, main_names::UploadFailure, main_names::UploadCountdown,
+          main_names::RetryButton, main_names::DeleteButton})
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
             anchors_.push_back({w, w->geometry(), Anchor::BelowList});
-    if (auto* w = findChild<QWidget*>(QString::fromLatin1(main_names::UploadCountdown)))
-        anchors_.push_back({w, w->geometry(), Anchor::BelowListRight});
     for (QWidget* w : {static_cast<QWidget*>(findChild<QLabel*>("LabelAufreshTitle_Setup")),
                        static_cast<QWidget*>(refreshEdit_), static_cast<QWidget*>(changeButton_)})
         anchors_.push_back({w, w->geometry(), Anchor::Bottom});
@@ -201,9 +201,6 @@ void MainWindow::layoutForSize() {
                 // The language may have moved it sideways; only its row follows the list.
                 a.widget->move(a.widget->x(), a.geometry.y() + dy);
                 break;
-            case Anchor::BelowListRight:
-                a.widget->move(a.geometry.x() + dw, a.geometry.y() + dy);
-                break;
             case Anchor::Bottom:
                 a.widget->move(a.geometry.x(), a.geometry.y() + dh);
                 break;
@@ -211,6 +208,7 @@ void MainWindow::layoutForSize() {
     }
     const int plotWidth = kPlotWidth + dw / 2;
     plot_->setGeometry(kPlotLeft + kPlotWidth + dw - plotWidth, kStatusTop - 4 + dy, plotWidth, 74);
+    uploadRow_->layout(plot_->x() - UploadStatusRow::kGap);
     setupArea_->setGeometry(0, setupArea_->y(), width(), height() - setupArea_->y());
     updatePlotRoom();
     update();
@@ -333,9 +331,13 @@ void MainWindow::buildStatus() {
     failure->installEventFilter(this);
     failure->hide();
     QLabel* countdown = addLabel(QString::fromLatin1(main_names::UploadCountdown), QString(),
-                                 QRect(kWidth - kMargin - 90, kStatusTop + 48, 80, 20));
+                                 QRect(kPlotLeft - 6 - UploadStatusRow::kCountdownWidth,
+                                       kStatusTop + 48, UploadStatusRow::kCountdownWidth, 20));
     countdown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setColour(countdown, Skin::mutedInk());
+    countdown->hide();
+    uploadRow_ = new UploadStatusRow(upload, failure, countdown);
+    uploadRow_->layout(kPlotLeft - UploadStatusRow::kGap);
 
     const int row = kHeight - 46;
     QLabel* refreshTitle =
@@ -365,6 +367,8 @@ void MainWindow::bindForms(FormState& main, FormState* setup) {
                          QString::fromLatin1(main_names::UploadStatus),
                          QString::fromLatin1(main_names::UploadFailure),
                          QString::fromLatin1(main_names::UploadCountdown),
+                         QString::fromLatin1(main_names::RetryButton),
+                         QString::fromLatin1(main_names::DeleteButton),
                          QString::fromLatin1(main_names::OnlinePicture),
                          QString::fromLatin1(main_names::OfflinePicture)};
     for (const char* name : kButtonNames)
@@ -374,6 +378,11 @@ void MainWindow::bindForms(FormState& main, FormState* setup) {
          {"Name", "Type", "Progress", "Status", "Size", "DLSpeed", "UpSpeed", "TimeLeft"})
         names << QStringLiteral("lab_FVPageInfoLVTitle") + QLatin1String(title);
     mainBinder_->bind(this, names);
+    // Retry and Delete follow the failure text, so they move when it changes.
+    connect(&main, &FormState::controlChanged, this, [this](const QString& name) {
+        if (name == QLatin1String(main_names::UploadFailure))
+            uploadRow_->relayout();
+    });
     if (setup) {
         setupBinder_ = new FormBinder(*setup, this);
         setupBinder_->bind(
@@ -485,6 +494,7 @@ void MainWindow::applyTexts(const TextSet& texts) {
     writer.throughForm(mainForm_).throughForm(setupForm_).alsoUnder(tray_->menu());
     writer.write(texts.texts(LanguageWindow::Main));
     writer.useJapaneseFont(texts.japaneseFontControls);
+    uploadRow_->relayout();
     // A column title's panel hints the whole title, which a narrow column cuts.
     for (QLabel* title : list_->findChildren<QLabel*>(QRegularExpression("^lab_FVPageInfoLVTitle")))
         title->parentWidget()->setToolTip(title->text());

@@ -43,6 +43,7 @@ class SkinnedTaskList;
 class SpeedPlot;
 class TaskFilterBar;
 class TaskMenuWindow;
+class UploadStatusRow;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -137,7 +138,7 @@ class MainWindow : public QWidget {
 
   private:
     // How a control follows a window larger than the skin's size.
-    enum class Anchor { Right, BelowList, BelowListRight, Bottom };
+    enum class Anchor { Right, BelowList, Bottom };
     struct Anchored {
         QWidget* widget;
         QRect geometry;  // at the skin's size
@@ -173,6 +174,7 @@ class MainWindow : public QWidget {
     SkinnedTaskList* list_ = nullptr;
     TaskFilterBar* filterBar_ = nullptr;
     SpeedPlot* plot_ = nullptr;
+    UploadStatusRow* uploadRow_ = nullptr;
     SetupArea* setupArea_ = nullptr;
     TaskMenuWindow* tableView_ = nullptr;
     MainTray* tray_ = nullptr;

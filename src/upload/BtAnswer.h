@@ -21,6 +21,9 @@ enum BtAnswerCode : int {
     // Found before anything is sent, so the router never saw the file.
     kTooLarge = 11,    // more than the 64 MB an upload may carry
     kUnreadable = 12,  // the queued file cannot be opened (moved, deleted, no permission)
+    // The router did answer, but with none of its words: told apart from kNoAnswer so the
+    // user is not sent to check a connection that works.
+    kUnknownAnswer = 13,
 };
 
 int classifyUploadAnswer(std::string_view reply);

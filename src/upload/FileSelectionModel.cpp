@@ -61,10 +61,16 @@ FileSelectionModel::FileSelectionModel(const QString& fullPath, const TorrentRea
       locale_(locale),
       reversed_(reversedSort) {
     nzb_ = QFileInfo(fullPath).suffix().compare("nzb", Qt::CaseInsensitive) == 0;
-    // A torrent in which nothing can be found is as unusable as one that cannot be read.
-    formatError_ = read.status != 0 || (!nzb_ && read.entries.empty());
+    // A torrent in which nothing can be found is as unusable as one that cannot be read, and
+    // so is one that is cut short or damaged, whatever file names the scan still finds in it:
+    // the router would refuse it.
+    formatError_ = read.status != 0 ||
+                   (!nzb_ && (read.entries.empty() || read.structure != TorrentStructure::Torrent));
+    if (read.status == 0 && !nzb_ && read.structure != TorrentStructure::Torrent)
+        DebugLog::write(QStringLiteral("FileSelectionModel: %1 is not a torrent (%2)")
+                            .arg(fileName_, QLatin1String(describe(read.structure))));
     title_ = formatError_ ? fileName_ + " - " + texts[Msg::FormBtSelectMsg1] : fileName_;
-    if (read.status == 0)
+    if (!formatError_)
         buildRows(read);
 }
 

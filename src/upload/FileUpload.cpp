@@ -121,6 +121,8 @@ int FileUpload::transferFile(const QString& path, const QString& checked, bool a
         reply += "\r\n" + res.failureText;
     }
     result = classifyUploadAnswer(reply);
+    if (result == kNoAnswer && res.ok)
+        result = kUnknownAnswer;
 
     if (result == kBtAckSuccess)
         sendFileChoice(tempPath, checked);

@@ -138,6 +138,7 @@ TorrentReadResult scanTorrentBytes(std::string_view bytes) {
         return result;
     result.status = 0;
     result.multiFile = detectMultiFile(bytes);
+    result.structure = checkTorrentStructure(bytes);
 
     // Every key pattern holds a colon one or two bytes after its start, so only positions
     // just before a colon can match; memchr skips the rest (mostly the binary piece hashes).

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "upload/TorrentStructure.h"
+
 namespace fv {
 
 struct TorrentFileEntry {
@@ -33,10 +35,12 @@ struct TorrentReadResult {
     int status = -1;    // 0 read (also with no entries), -1 failure
     int multiFile = 0;  // 1 when "5:files" occurs anywhere
     std::vector<TorrentFileEntry> entries;
+    // Whether the whole file is a torrent; the entries are found either way.
+    TorrentStructure structure = TorrentStructure::Truncated;
 };
 
-// Scans bytes already in memory. Inputs shorter than 8 bytes give status -1 (the size rule of
-// the file reader); anything else gives status 0.
+// Scans bytes already in memory and checks their structure. Inputs shorter than 8 bytes give
+// status -1 (the size rule of the file reader); anything else gives status 0.
 TorrentReadResult scanTorrentBytes(std::string_view bytes);
 
 // Reads a file whole and scans it. Failures log "file open failed\n", "file fseek failed\n"

@@ -38,8 +38,13 @@ void UploadQueue::apply(const QueueOutcome& out) {
     applyLine(kStatusLine, out.statusLine);
     applyLine(kFailureLine, out.failureLine);
     applyLine(kCountDown, out.countdownLine);
-    if (out.retryEnabled)
-        form_.setEnabled(kRetryButton, *out.retryEnabled);
+    if (out.retryEnabled) {
+        // Retry and Delete stand beside the failure line while the queue is halted.
+        for (const QString& button : {kRetryButton, kDeleteButton}) {
+            form_.setEnabled(button, *out.retryEnabled);
+            form_.setVisible(button, *out.retryEnabled);
+        }
+    }
     if (out.queueChanged && hooks_.queueChanged)
         hooks_.queueChanged();
     if (out.resetListPosition && hooks_.resetTaskListPosition)
@@ -88,6 +93,14 @@ void UploadQueue::onCountdownTick() {
 
 void UploadQueue::retrySending() {
     apply(machine_.retry());
+}
+
+void UploadQueue::resumeSending() {
+    apply(machine_.resume());
+}
+
+void UploadQueue::removeFailedEntry() {
+    apply(machine_.removeFailedEntry());
 }
 
 void UploadQueue::setMarked(int index, bool marked) {

@@ -46,6 +46,7 @@ class UploadQueue : public QueueRowSource {
     static inline const QString kFailureLine = QString::fromLatin1(main_names::UploadFailure);
     static inline const QString kCountDown = QString::fromLatin1(main_names::UploadCountdown);
     static inline const QString kRetryButton = QString::fromLatin1(main_names::RetryButton);
+    static inline const QString kDeleteButton = QString::fromLatin1(main_names::DeleteButton);
 
     UploadQueue(FormState& form, Timers timers, TransferStarter startTransfer, Hooks hooks = {});
 
@@ -64,9 +65,11 @@ class UploadQueue : public QueueRowSource {
     void onListTick();
     void onCountdownTick();
 
-    void retrySending();  // Retry
-    void removeMarked();  // delete marked entries
-    void clearDone();     // Clear Done
+    void retrySending();       // Retry, the user's
+    void resumeSending();      // the client's own restart; a refused file waits for the user
+    void removeFailedEntry();  // the failure line's Delete
+    void removeMarked();       // delete marked entries
+    void clearDone();          // Clear Done
 
     // Marks (or unmarks) the entry at a queue-list position for removeMarked.
     void setMarked(int index, bool marked);
@@ -77,6 +80,7 @@ class UploadQueue : public QueueRowSource {
     // QueueRowSource: the task list's view of the queue; each row names its entry by id.
     std::vector<QueueRow> queueRows() const override;
     void removeQueuedEntry(uint64_t entryId) override;
+    bool holdsFailure() const override { return machine_.halted(); }
 
     // A click into the hidden queue list slows the list-update tick; leaving it restores it.
     void slowListTicks();
@@ -88,6 +92,7 @@ class UploadQueue : public QueueRowSource {
     uint64_t transfersFinished() const { return machine_.transfersFinished(); }
     // The failure line's text while the queue is halted, empty otherwise.
     QString failureText() const { return machine_.failureText(); }
+    bool fileRefused() const { return machine_.fileRefused(); }
     bool halted() const { return machine_.halted(); }
     bool transferInFlight() const { return machine_.transferInFlight(); }
     // The last send step found another process (the window, another fvctl) sending.
@@ -103,12 +108,10 @@ class UploadQueue : public QueueRowSource {
     static QString notSavedText(const QString& why) {
         return UploadQueueMachine::notSavedText(why);
     }
-    // The failure line's text for a file the transfer refused to read or send.
-    static QString tooLargeText(const QString& fileName) {
-        return UploadQueueMachine::tooLargeText(fileName);
-    }
-    static QString unreadableText(const QString& fileName) {
-        return UploadQueueMachine::unreadableText(fileName);
+    // The failure line's text for a transfer's answer code (empty: no failure).
+    static QString failureTextFor(int btResult, const QString& fileName,
+                                  const MessageTexts& texts = MessageTexts::english()) {
+        return UploadQueueMachine::failureTextFor(btResult, fileName, texts);
     }
 
   private:

@@ -55,18 +55,30 @@ QString UploadQueueMachine::notSavedText(const QString& why) {
     return QStringLiteral("Queue not saved (%1); kept until you quit.").arg(why);
 }
 
-QString UploadQueueMachine::tooLargeText(const QString& fileName) {
-    return QStringLiteral(
-               "FAIL:%1 is too large to send (more than 64 MB). Remove it from the "
-               "list.")
-        .arg(fileName);
-}
-
-QString UploadQueueMachine::unreadableText(const QString& fileName) {
-    return QStringLiteral(
-               "FAIL:%1 cannot be read. Remove it from the list, or put it back and "
-               "click here.")
-        .arg(fileName);
+QString UploadQueueMachine::failureTextFor(int btResult, const QString& fileName,
+                                           const MessageTexts& texts) {
+    switch (btResult) {
+        case kBtAckSuccess:
+        case kAckSuccess:
+        case kBtExist:
+            return QString();
+        case kLightFull:
+        case kHeavyFull:
+        case kNntpFull:
+        case kTotalFull:
+        case kDiskFull:
+            return texts[Msg::FormMainMsg3];
+        case kAckFail:
+            return texts[Msg::FormMainUploadRefused].arg(fileName);
+        case kUnknownAnswer:
+            return texts[Msg::FormMainUploadNotUnderstood].arg(fileName);
+        case kTooLarge:
+            return texts[Msg::FormMainUploadTooLarge].arg(fileName);
+        case kUnreadable:
+            return texts[Msg::FormMainUploadUnreadable].arg(fileName);
+        default:  // no connection, or a time-out that stayed
+            return texts[Msg::FormMainMsg4];
+    }
 }
 
 bool UploadQueueMachine::loadFile(std::vector<UploadQueueEntry>* entries,
@@ -254,14 +266,36 @@ QueueOutcome UploadQueueMachine::sendTick() {
     return out;
 }
 
-QueueOutcome UploadQueueMachine::fail(const QString& message) {
+QueueOutcome UploadQueueMachine::fail(const QString& message, bool fileRefused) {
     QueueOutcome out = sendTimer(false);
     out.failureLine = {message, true};
     out.statusLine.shown = false;
     out.retryEnabled = true;
     halted_ = true;
     failureText_ = message;
+    fileRefused_ = fileRefused;
+    failedEntry_ = 0;
+    const UploadQueueEntry sent{info_.FileName, info_.Status, info_.Checked, info_.FullPath};
+    for (const auto& e : entries_) {
+        if (e.isWaiting() && e.sameFile(sent)) {
+            failedEntry_ = e.id;
+            break;
+        }
+    }
     animation_ = 0;
+    return out;
+}
+
+bool UploadQueueMachine::failedEntryQueued() const {
+    return std::any_of(entries_.begin(), entries_.end(), [this](const UploadQueueEntry& e) {
+        return e.id == failedEntry_ && e.isWaiting();
+    });
+}
+
+QueueOutcome UploadQueueMachine::failedEntryGone() {
+    DebugLog::write("UploadQueue: the entry that halted the queue is gone; sending goes on");
+    QueueOutcome out = retry();
+    out.merge(sendTimer(true, kFirstSendIntervalMs));
     return out;
 }
 
@@ -271,49 +305,45 @@ QueueOutcome UploadQueueMachine::transferEnded(int btResult) {
     sendLock_.reset();
     info_.BtResult = btResult;
     DebugLog::write("SendBtTaskThreadDone()-uploadBtTaskInfo.BtResult:" + std::to_string(btResult));
+    if (btResult == kTimeout)
+        DebugLog::write("HTTP_TIMEOUT");
     QueueOutcome out;
-    switch (btResult) {
-        case kBtAckSuccess:
-        case kAckSuccess:
-        case kBtExist:
-            if (btResult == kBtExist)
-                out.failureLine = {(*texts_)[Msg::FormMainMsg10], true};
-            else
-                out.failureLine.shown = false;
-            out.merge(commit({QueueChange::markDone(
-                {info_.FileName, info_.Status, info_.Checked, info_.FullPath})}));
-            out.merge(sendTimer(true, kSendAfterSuccessMs));
-            halted_ = false;
-            break;
-        case kLightFull:
-        case kHeavyFull:
-        case kNntpFull:
-        case kTotalFull:
-        case kDiskFull:
-            out.merge(fail((*texts_)[Msg::FormMainMsg3]));
-            break;
-        case kTimeout:
-            DebugLog::write("HTTP_TIMEOUT");
-            out.merge(fail((*texts_)[Msg::FormMainMsg4]));
-            break;
-        case kTooLarge:
-            // Nothing went to the router; the entry stays for the user to remove.
-            out.merge(fail(tooLargeText(info_.FileName)));
-            break;
-        case kUnreadable:
-            out.merge(fail(unreadableText(info_.FileName)));
-            break;
-        default:
-            out.merge(fail((*texts_)[Msg::FormMainMsg4]));
-            break;
+    const QString failure = failureTextFor(btResult, info_.FileName, *texts_);
+    if (!failure.isEmpty()) {
+        // Nothing is counted down: nothing is sent until the user or the router's return
+        // restarts the queue.
+        const bool refused =
+            btResult == kAckFail || btResult == kTooLarge || btResult == kUnreadable;
+        out.merge(fail(failure, refused));
+        out.countdownTimer.enabled = false;
+        out.countdownLine.shown = false;
+        // Removed while it was being sent: nothing of it is left to hold the others back.
+        if (refused && failedEntry_ == 0)
+            out.merge(failedEntryGone());
+        return out;
     }
-    countdown_ = sendIntervalMs_ / 1000 - 1;
-    out.countdownTimer = {kCountdownStepMs, true};
+    if (btResult == kBtExist)
+        out.failureLine = {(*texts_)[Msg::FormMainMsg10], true};
+    else
+        out.failureLine.shown = false;
+    out.merge(commit(
+        {QueueChange::markDone({info_.FileName, info_.Status, info_.Checked, info_.FullPath})}));
+    out.merge(sendTimer(true, kSendAfterSuccessMs));
+    halted_ = false;
+    // The count-down tells when the next file goes; with none waiting there is none to tell.
+    if (anyWaiting(entries_)) {
+        countdown_ = sendIntervalMs_ / 1000 - 1;
+        out.countdownTimer = {kCountdownStepMs, true};
+    }
     return out;
 }
 
 QueueOutcome UploadQueueMachine::listTick(bool offline, bool sendTimerRunning) {
     QueueOutcome out = reload();
+    if (halted_ && failedEntry_ != 0 && !failedEntryQueued())
+        out.merge(failedEntryGone());  // another program removed it
+    else if (halted_)
+        out.failureLine = {failureText_, true};  // a halted queue never goes out of sight
     if (anyWaiting(entries_)) {
         static const char* const kDots[] = {".", "....", "........"};
         out.merge(statusLine((*texts_)[Msg::FormMainMsg2] + kDots[animation_ % 3]));
@@ -332,19 +362,35 @@ QueueOutcome UploadQueueMachine::listTick(bool offline, bool sendTimerRunning) {
 QueueOutcome UploadQueueMachine::countdownTick() {
     DebugLog::write("TimerCountDownTimer()");
     QueueOutcome out;
-    out.countdownLine.shown = true;
-    if (countdown_ >= 0)
-        out.countdownLine.text = QString::number(countdown_) + " Sec";
+    if (countdown_ < 0) {
+        // Counted out: the send step is due; a lasting "0 Sec" would tell of nothing.
+        out.countdownTimer.enabled = false;
+        out.countdownLine.shown = false;
+        return out;
+    }
+    out.countdownLine = {QString::number(countdown_) + " Sec", true};
     --countdown_;
     return out;
 }
 
 QueueOutcome UploadQueueMachine::retry() {
     QueueOutcome out = sendTimer(true);
+    if (halted_)
+        out.failureLine.shown = false;
     out.retryEnabled = false;
     halted_ = false;
+    failedEntry_ = 0;
+    fileRefused_ = false;
     animation_ = 0;
     return out;
+}
+
+QueueOutcome UploadQueueMachine::resume() {
+    if (halted_ && fileRefused_) {
+        DebugLog::write("BtnUploadBt_MainClick: the refused file waits for the user");
+        return {};
+    }
+    return retry();
 }
 
 void UploadQueueMachine::setMarked(int index, bool marked) {
@@ -361,6 +407,8 @@ QueueOutcome UploadQueueMachine::removeMarked() {
             removals.push_back(QueueChange::remove(e));
     QueueOutcome out = commit(std::move(removals));
     out.refreshInMs = 1000;
+    if (halted_ && failedEntry_ != 0 && !failedEntryQueued())
+        out.merge(failedEntryGone());
     return out;
 }
 
@@ -381,6 +429,12 @@ QueueOutcome UploadQueueMachine::removeEntry(uint64_t entryId) {
         return {};
     }
     return removeAt(int(it - entries_.begin()));
+}
+
+QueueOutcome UploadQueueMachine::removeFailedEntry() {
+    if (!halted_ || failedEntry_ == 0)
+        return {};
+    return removeEntry(failedEntry_);
 }
 
 QueueOutcome UploadQueueMachine::clearDone() {

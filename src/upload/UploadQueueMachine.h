@@ -34,8 +34,9 @@ class UploadQueueMachine {
 
     // The texts the queue shows for what only this client reports.
     static QString notSavedText(const QString& why);
-    static QString tooLargeText(const QString& fileName);
-    static QString unreadableText(const QString& fileName);
+    // The failure line's text for a transfer's answer code; empty for one that is no failure.
+    static QString failureTextFor(int btResult, const QString& fileName,
+                                  const MessageTexts& texts = MessageTexts::english());
 
     void setLockWaitMs(int ms) { lockWaitMs_ = ms; }
     // The texts the status and failure lines show; English until a language is applied.
@@ -54,10 +55,17 @@ class UploadQueueMachine {
     // sendTimerRunning: whether TimerSendTask is on right now (others may switch it).
     QueueOutcome listTick(bool offline, bool sendTimerRunning);
     QueueOutcome countdownTick();
+    // The user's Retry: sends again whatever halted the queue.
     QueueOutcome retry();
+    // The client's own restarts (a file added, the router back, Clear Complete): like Retry,
+    // except that a file the router refused or that cannot be sent waits for the user's
+    // Retry or removal instead of being sent again and again.
+    QueueOutcome resume();
     QueueOutcome removeMarked();
     QueueOutcome removeAt(int index);
     QueueOutcome removeEntry(uint64_t entryId);
+    // The failure line's removal: the entry whose transfer halted the queue.
+    QueueOutcome removeFailedEntry();
     QueueOutcome clearDone();
     void setMarked(int index, bool marked);
 
@@ -68,6 +76,10 @@ class UploadQueueMachine {
     bool otherSenderBusy() const { return otherSenderBusy_; }
     uint64_t transfersFinished() const { return transfersFinished_; }
     QString failureText() const { return halted_ ? failureText_ : QString(); }
+    // The entry whose transfer halted the queue (0 while it is not halted).
+    uint64_t failedEntry() const { return halted_ ? failedEntry_ : 0; }
+    // Halted by the file itself (refused, unreadable, too large), not by the connection.
+    bool fileRefused() const { return halted_ && fileRefused_; }
     int countdown() const { return countdown_; }
     size_t unsavedChanges() const { return unsaved_.size(); }
     QString saveProblem() const { return saveProblem_; }
@@ -82,7 +94,11 @@ class UploadQueueMachine {
     void rebuildEntries();
     void setSaveProblem(const QString& why, QueueOutcome& out);
     QueueOutcome statusLine(const QString& text) const;
-    QueueOutcome fail(const QString& message);
+    QueueOutcome fail(const QString& message, bool fileRefused);
+    // The failed entry left the queue (removed here or by another program): the line goes
+    // and the rest of the queue is sent at once.
+    QueueOutcome failedEntryGone();
+    bool failedEntryQueued() const;
     QueueOutcome sendTimer(bool on, std::optional<int> intervalMs = std::nullopt);
 
     TaskFile file_{QString()};
@@ -99,6 +115,8 @@ class UploadQueueMachine {
     bool inFlight_ = false;
     bool halted_ = false;
     QString failureText_;
+    uint64_t failedEntry_ = 0;
+    bool fileRefused_ = false;
     bool otherSenderBusy_ = false;
     uint64_t transfersFinished_ = 0;
     int animation_ = 0;

@@ -94,6 +94,9 @@ void writeSeeds(const std::filesystem::path& dir) {
         "4:pathl3:dir3:sub4:leafeee4:name1:xee",
         "<?xml version=\"1.0\"?><nzb></nzb>",
         "6:lengthi99999999999999999999999e4:pathl9999999999:x",
+        "d4:infod5:filesld6:lengthi1e4:pathl1:ae",  // a torrent cut short
+        "d4:infoll"
+        "lllllllllllllllllllllllllllllllllllllllllllllllllll",
     };
     int n = 0;
     for (const char* s : seeds)
@@ -117,6 +120,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fast.status != slow.status || fast.multiFile != slow.multiFile ||
         fast.entries != slow.entries) {
         std::fprintf(stderr, "fast scan differs from the plain walk\n");
+        std::abort();
+    }
+    // Only a dictionary can be a torrent, and the scan's verdict is the structure check's.
+    if (fast.status == 0 && fast.structure != fv::checkTorrentStructure(bytes)) {
+        std::fprintf(stderr, "the scan's structure differs from the check's\n");
+        std::abort();
+    }
+    if (fast.structure == fv::TorrentStructure::Torrent && bytes.front() != 'd') {
+        std::fprintf(stderr, "a torrent that is no dictionary\n");
         std::abort();
     }
     return 0;

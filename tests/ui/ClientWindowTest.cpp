@@ -25,6 +25,7 @@
 #include "tasks/TaskListModel.h"
 #include "ui/ImageButton.h"
 #include "ui/SkinnedTaskList.h"
+#include "ui/SpeedPlot.h"
 #include "ui/main/RunningClient.h"
 #include "upload/TaskFile.h"
 
@@ -209,6 +210,111 @@ TEST_F(ClientWindow, AddTaskThroughTheSelectionWindowUploads) {
     EXPECT_EQ(tasks[0].selection, "0,2");
 }
 
+// A damaged torrent is refused before it is queued; a torrent the router refuses halts the
+// queue with a failure that says so and stays in view (refreshes, a hidden window) until the
+// user deletes it, and then the file queued after it goes at once.
+TEST_F(ClientWindow, DamagedTorrentAndRefusedUploadAreSaidAndTheQueueGoesOn) {
+    const std::string whole = multiFileTorrent(
+        {{20000, {"one.mkv"}, {}}, {20000, {"two.mkv"}, {}}, {20000, {"three.mkv"}, {}}});
+    const QString cut = dir.file("cut.torrent");
+    QFile cutFile(cut);
+    ASSERT_TRUE(cutFile.open(QIODevice::WriteOnly));
+    cutFile.write(whole.data(), qint64(whole.find("4:name")));
+    cutFile.close();
+    // Whole, with a file in it, but without a name the router needs.
+    const QString refused = dir.file("refused.torrent");
+    QFile refusedFile(refused);
+    ASSERT_TRUE(refusedFile.open(QIODevice::WriteOnly));
+    refusedFile.write("d4:infod6:lengthi10e12:piece lengthi16384eee");
+    refusedFile.close();
+    const QString next = writeTorrent("next.torrent", {{1000, {"next.mkv"}, {}}});
+    launch();
+    ASSERT_TRUE(waitFor([&] { return online(); }, 10000));
+    auto uploads = [&] {
+        size_t n = 0;
+        for (const routersim::Request& r : sim.requests())
+            n += r.method == "POST" && r.target.find("fv_uploadbt") != std::string::npos;
+        return n;
+    };
+    auto addThroughWindow = [&](const QString& path) -> QWidget* {
+        client->wiring().setFileChooser([path] { return QStringList{path}; });
+        press("BtnAdd_Main");
+        QWidget* selection = nullptr;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == "FormBtSelect" && w->isVisible())
+                        selection = w;
+                return selection != nullptr;
+            },
+            5000));
+        return selection;
+    };
+    auto confirm = [](QWidget* selection) {
+        auto* ok = selection->findChild<ui::ImageButton*>("BtnSelect_BtSelect");
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+    };
+
+    QWidget* damaged = addThroughWindow(cut);
+    ASSERT_NE(damaged, nullptr);
+    auto* title = damaged->findChild<QLabel*>("LabFileName_BtSelect");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "cut.torrent - Wrong Format of Bt File.");
+    confirm(damaged);
+    QTest::qWait(1500);
+    EXPECT_TRUE(queueFile().empty()) << "nothing queued";
+    EXPECT_EQ(uploads(), 0u);
+
+    confirm(addThroughWindow(refused));
+    const QString failure = "FAIL:The router refused refused.torrent.";
+    ASSERT_TRUE(waitFor([&] { return text("LabTaskStatus_LinkContext_Main") == failure; }, 10000));
+    confirm(addThroughWindow(next));
+    ASSERT_TRUE(waitFor([&] { return queueFile().size() == 2; }, 5000));
+    // Several refreshes, part of them with the window hidden in the tray.
+    QTest::qWait(2500);
+    client->window().hide();
+    QTest::qWait(2500);
+    client->window().show();
+    QTest::qWait(300);
+    for (const char* name :
+         {"LabTaskStatus_LinkContext_Main", "BtnUploadBt_Main", "BtnDelete_Main"})
+        EXPECT_TRUE(find(QString::fromLatin1(name))->isVisible()) << name;
+    EXPECT_EQ(text("LabTaskStatus_LinkContext_Main"), failure);
+    EXPECT_EQ(uploads(), 1u) << "the refused file is not sent again by itself";
+    EXPECT_FALSE(find("LabelCountDown_Main")->isVisible()) << "nothing is counted down";
+    EXPECT_TRUE(client->window().speedPlot()->isVisible());
+
+    press("BtnDelete_Main");
+    ASSERT_TRUE(waitFor([&] { return sim.board().tasks().size() == 1; }, 3000))
+        << "the file after it goes at once";
+    EXPECT_EQ(sim.board().tasks()[0].name, "folder") << "the multi-file test torrent's name";
+    EXPECT_FALSE(find("LabTaskStatus_LinkContext_Main")->isVisible());
+    EXPECT_FALSE(find("BtnDelete_Main")->isVisible());
+    ASSERT_TRUE(waitFor([&] { return queueFile().empty(); }, 10000));
+}
+
+// The count-down of the next send sits beside the status line, never over the speed plot,
+// and goes when it has counted out.
+TEST_F(ClientWindow, CountdownKeepsClearOfTheSpeedPlotAndEnds) {
+    const QString first = writeTorrent("first.torrent", {{1000, {"first.mkv"}, {}}});
+    const QString second = writeTorrent("second.torrent", {{1000, {"second.mkv"}, {}}});
+    launch();
+    ASSERT_TRUE(waitFor([&] { return online(); }, 10000));
+    client->core().queueFile("first.torrent", "All", first);
+    client->core().queueFile("second.torrent", "All", second);
+    client->core().confirmQueued();
+    QLabel* countdown = find<QLabel>("LabelCountDown_Main");
+    ASSERT_TRUE(
+        waitFor([&] { return countdown->isVisible() && !countdown->text().isEmpty(); }, 10000));
+    const QRect plot = client->window().speedPlot()->geometry();
+    EXPECT_FALSE(countdown->geometry().intersects(plot));
+    EXPECT_FALSE(find("LabTaskStatus_Context_Main")->geometry().intersects(plot));
+    EXPECT_TRUE(client->window().speedPlot()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return sim.board().tasks().size() == 2; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return !countdown->isVisible(); }, 5000)) << "no lasting 0 Sec";
+}
+
 // After "Clear Done" moved the queue up, Remove on an upload row deletes the file that row
 // shows, not the namesake that took its old place.
 TEST_F(ClientWindow, RemoveOfAQueuedRowAfterTheQueueMoved) {
@@ -269,13 +375,9 @@ TEST_F(ClientWindow, EveryNameTheLogicWritesIsAWidgetOfTheWindow) {
     client->core().retrySending();
     ASSERT_TRUE(waitFor([&] { return client->core().queue().transfersFinished() >= 2; }, 15000));
     QTest::qWait(1200);  // a count-down tick
-    // Names of the original's controls that this window replaced by another one.
-    const QStringList withoutWidget = {QString::fromLatin1(main_names::RetryButton)};
     const QStringList names = client->core().mainForm().names();
     EXPECT_GE(names.size(), 10);
     for (const QString& name : names) {
-        if (withoutWidget.contains(name))
-            continue;
         EXPECT_NE(client->window().findChild<QWidget*>(name), nullptr) << name.toStdString();
     }
 }

@@ -18,6 +18,7 @@ TorrentReadResult files(const std::vector<std::pair<std::string, uint64_t>>& lis
     TorrentReadResult r;
     r.status = 0;
     r.multiFile = 1;
+    r.structure = TorrentStructure::Torrent;
     for (const auto& [name, length] : list)
         r.entries.push_back({name, int(r.entries.size()), "none", length});
     return r;

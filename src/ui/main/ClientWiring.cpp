@@ -192,8 +192,11 @@ void ClientWiring::wireCommands() {
     on(main_names::ResumeAllButton, [&commands] { commands.resumeAllTasks(); });
     on(main_names::ClearButton, [&commands] { commands.clearCompletedTasks(); });
     on(main_names::SetupButton, [this] { setupFlow_.enter(); });
-    // The failure line is how a halted queue is started again.
+    // A halted queue goes on by the user's Retry (the button, or a click on the failure
+    // line), or when the file that halted it is deleted from the queue.
     on(main_names::UploadFailure, [this] { core_.retrySending(); });
+    on(main_names::RetryButton, [this] { core_.retrySending(); });
+    on(main_names::DeleteButton, [this] { core_.queue().removeFailedEntry(); });
     core_.setupForm().onClick(QStringLiteral("SpBtnAufreshSec_Setup"),
                               [this](const QString&) { core_.changeRefreshInterval(); });
 }
@@ -208,7 +211,7 @@ void ClientWiring::addTaskByDialog() {
     for (const QString& path : paths)
         addFileToQueue(path);
     // Sending restarts after every dialog, also a cancelled one.
-    core_.retrySending();
+    core_.resumeSending();
 }
 
 void ClientWiring::initTaskFile(const QString& taskFilePath) {

@@ -59,6 +59,7 @@ TorrentReadResult threeFiles() {
     TorrentReadResult read;
     read.status = 0;
     read.multiFile = 1;
+    read.structure = TorrentStructure::Torrent;
     for (int i = 0; i < 3; ++i)
         read.entries.push_back({"f" + std::to_string(i) + ".txt", i, "none", 10});
     return read;
@@ -188,7 +189,7 @@ TEST(UploadAnswerWords, EveryCodeHasItsWord) {
     } cases[] = {
         {0, "done", true, kExitOk},
         {1, "done", true, kExitOk},
-        {2, "failed", false, kExitUploadFailed},
+        {2, "refused", false, kExitUploadFailed},
         {3, "already exists", true, kExitExists},
         {4, "full", false, kExitFull},
         {5, "full", false, kExitFull},
@@ -197,6 +198,7 @@ TEST(UploadAnswerWords, EveryCodeHasItsWord) {
         {8, "full", false, kExitFull},
         {9, "cannot connect", false, kExitOffline},
         {10, "cannot connect", false, kExitOffline},
+        {13, "answer not understood", false, kExitUploadFailed},
         {-1, "cannot connect", false, kExitOffline},
     };
     for (const auto& c : cases) {

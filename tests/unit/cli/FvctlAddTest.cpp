@@ -88,6 +88,9 @@ TEST_F(FvctlAdd, RefusedInputQueuesNothing) {
     const QString media = torrent("m.torrent", {"x.txt", "y.mkv"});
     const QString plain = torrent("p.torrent", {"x.txt", "y.txt"});
     const QString broken = writeFile("broken.torrent", "d8:announce");
+    // Cut short after its file list: the names are all there, the torrent is not.
+    const std::string whole = torrentBytes("cut", {"a.mkv", "b.mkv", "c.mkv", "d.mkv"});
+    const QString cut = writeFile("cut.torrent", whole.substr(0, whole.find("12:piece length")));
     const struct {
         const char* what;
         QStringList args;
@@ -99,6 +102,8 @@ TEST_F(FvctlAdd, RefusedInputQueuesNothing) {
         {"negative id", {"add", media, "--files", "-1"}, 1, "--files"},
         {"nothing preselected", {"add", plain}, 2, "no file of the torrent is chosen"},
         {"damaged torrent", {"add", broken}, 2, "Wrong Format of Bt File."},
+        {"torrent cut short", {"add", cut}, 2, "cut.torrent - Wrong Format of Bt File."},
+        {"torrent cut short, listed", {"torrent", cut}, 2, "cut.torrent - Wrong Format"},
         {"missing file", {"add", media + ".gone"}, 2, "no such file"},
     };
     for (const auto& c : cases) {
@@ -123,7 +128,8 @@ TEST_F(FvctlAdd, RouterAnswersDecideWordAndExitCode) {
         {"already there", "", true, 7, "already exists", true},
         {"disk full", "DISK_FULL", false, 8, "full", false},
         {"task list full", "LIGHT_FULL", false, 8, "full", false},
-        {"unreadable upload", "ACK_FAIL", false, 9, "failed", false},
+        {"unreadable upload", "ACK_FAIL", false, 9, "refused - FAIL:The router refused", false},
+        {"unknown answer", "WHAT?", false, 9, "answer not understood", false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -255,8 +261,8 @@ TEST_F(FvctlAdd, WindowSendsWhatFvctlQueued) {
 
 // A file the router cannot read holds up the queue until it is deleted.
 TEST_F(FvctlAdd, RemovingTheStuckHeadLetsTheQueueMove) {
-    // The client's reader finds a file in it; the router's full parse does not.
-    const QString stuck = writeFile("stuck.torrent", "d4:infod6:lengthi10e4:name5:s.mkv");
+    // A whole torrent with a file in it, which the router refuses for want of a name.
+    const QString stuck = writeFile("stuck.torrent", "d4:infod6:lengthi10eee");
     ASSERT_EQ(run({"add", stuck}).exitCode, 9);
     const FvctlResult blocked = run({"add", torrent("next.torrent", {"n.mkv"})});
     EXPECT_EQ(blocked.exitCode, 9) << blocked.out.toStdString();

@@ -297,6 +297,12 @@ TEST_F(RefreshCycleTest, TickHidesTheCommandAndUploadLines) {
     EXPECT_TRUE(state->offline);
     EXPECT_FALSE(mainForm.visible("LabCmdSendMsg_Main"));
     EXPECT_FALSE(mainForm.visible("LabTaskStatus_LinkContext_Main"));
+
+    // A failure that holds the queue is no passing notice: it stays until the user answers it.
+    queue.failureHeld = true;
+    mainForm.setVisible("LabTaskStatus_LinkContext_Main", true);
+    cycle->onRefreshTick();
+    EXPECT_TRUE(mainForm.visible("LabTaskStatus_LinkContext_Main"));
 }
 
 TEST_F(RefreshCycleTest, OfflineListRefreshReplacesQueuedRows) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ClassifiedReply.h"
+#include "platform/TaskRunner.h"
 #include "tasks/QueueRowSource.h"
 #include "tasks/RouterGateway.h"
-#include "platform/TaskRunner.h"
 
 namespace fv::test {
 
@@ -110,6 +110,9 @@ class FakeQueue final : public QueueRowSource {
     // Rows without an id are named by their position + 1.
     std::vector<QueueRow> rows;
     std::vector<uint64_t> removedIds;
+    bool failureHeld = false;
+
+    bool holdsFailure() const override { return failureHeld; }
 
     std::vector<QueueRow> queueRows() const override {
         std::vector<QueueRow> out = rows;

@@ -16,6 +16,7 @@ TorrentReadResult multi(const std::vector<std::pair<std::string, uint64_t>>& fil
     TorrentReadResult r;
     r.status = 0;
     r.multiFile = 1;
+    r.structure = TorrentStructure::Torrent;
     for (const auto& [name, length] : files)
         r.entries.push_back({name, int(r.entries.size()), "none", length});
     return r;
@@ -62,6 +63,7 @@ TEST(FileSelectionModel, MediaFilesArePreselectedBySubstring) {
 TEST(FileSelectionModel, SingleFileTorrentIsOneChosenRowNamedAfterTheTorrent) {
     TorrentReadResult r;
     r.status = 0;
+    r.structure = TorrentStructure::Torrent;
     r.entries.push_back({"", 0, "", 7});
     FileSelectionModel m("/home/u/Some Show.torrent", r);
     ASSERT_EQ(m.rows().size(), 1u);
@@ -79,6 +81,20 @@ TEST(FileSelectionModel, UnreadableOrEmptyTorrentShowsFormatErrorAndQueuesNothin
         FileSelectionModel m("/d/bad.torrent", r);
         EXPECT_TRUE(m.formatError());
         EXPECT_EQ(m.title(), "bad.torrent - Wrong Format of Bt File.");
+        EXPECT_TRUE(m.rows().empty());
+        EXPECT_EQ(m.checkedValue(), std::nullopt);
+    }
+}
+
+// A torrent cut short still names its files; it is refused here instead of by the router.
+TEST(FileSelectionModel, DamagedTorrentListsNothingAndQueuesNothing) {
+    for (const TorrentStructure damage : {TorrentStructure::Truncated, TorrentStructure::NotBencode,
+                                          TorrentStructure::NotTorrent}) {
+        TorrentReadResult r = multi({{"a.mkv", 1}, {"b.mkv", 2}, {"c.mkv", 3}, {"d.mkv", 4}});
+        r.structure = damage;
+        FileSelectionModel m("/d/cut.torrent", r);
+        EXPECT_TRUE(m.formatError());
+        EXPECT_EQ(m.title(), "cut.torrent - Wrong Format of Bt File.");
         EXPECT_TRUE(m.rows().empty());
         EXPECT_EQ(m.checkedValue(), std::nullopt);
     }

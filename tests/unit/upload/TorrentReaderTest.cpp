@@ -144,6 +144,62 @@ TEST(TorrentScan, EveryPrefixStaysInsideAndGrowsMonotonically) {
     EXPECT_EQ(previous, 3u);
 }
 
+struct StructureCase {
+    const char* name;
+    std::string bytes;
+    TorrentStructure expected;
+};
+
+std::vector<StructureCase> structureCases() {
+    const std::string single = test::singleFileTorrent(7, "seven.bin");
+    const std::string multi =
+        test::multiFileTorrent({{1000, {"a.mkv"}, {}}, {2, {"b"}, {}}, {3, {"c"}, {}}});
+    using S = TorrentStructure;
+    return {
+        {"SingleFile", single, S::Torrent},
+        {"MultiFile", multi, S::Torrent},
+        {"TrailingBytesIgnored", single + "\n", S::Torrent},
+        {"CutInsidePieces", single.substr(0, single.size() - 5), S::Truncated},
+        {"CutAfterFileList", multi.substr(0, multi.find("4:name")), S::Truncated},
+        {"CutInsideNumber", "d4:infod6:lengthi12", S::Truncated},
+        {"StringLongerThanData", "d4:infod4:name999:abcee", S::Truncated},
+        {"HugeStringLength", "d4:infod4:name99999999999999999999999999:abcee", S::Truncated},
+        {"Empty", "", S::Truncated},
+        {"NzbText", "<?xml version=\"1.0\"?><nzb></nzb>", S::NotBencode},
+        {"IntegerWithoutDigits", "d4:infod6:lengthiee", S::NotBencode},
+        {"LetterInInteger", "d4:infod6:lengthi1x2eee", S::NotBencode},
+        {"KeyNotAString", "d4:infodi1ei2eee", S::NotBencode},
+        {"StrayByte", "d4:infodxee", S::NotBencode},
+        {"TooDeep", "d4:info" + std::string(300, 'l') + std::string(300, 'e') + "e", S::NotBencode},
+        {"NoInfo", "d8:announce4:httpe", S::NotTorrent},
+        {"InfoIsAList", "d4:infol1:aee", S::NotTorrent},
+        {"InfoOnlyNested", "d1:ad4:infod1:xi1eeee", S::NotTorrent},
+        {"InfoAsAValue", "d1:a4:infoe", S::NotTorrent},
+        {"RootIsAList", "ld4:infodeee", S::NotTorrent},
+        {"NegativeIntegerAndEmptyInfo", "d1:ai-5e4:infodee", S::Torrent},
+    };
+}
+
+class TorrentStructureCheck : public ::testing::TestWithParam<StructureCase> {};
+
+TEST_P(TorrentStructureCheck, TellsTorrentsFromTheRest) {
+    EXPECT_EQ(checkTorrentStructure(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, TorrentStructureCheck, ::testing::ValuesIn(structureCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The file list a damaged torrent still shows is no reason to take it: every proper prefix
+// of a torrent is cut short, whatever entries the scan finds in it.
+TEST(TorrentStructureCheck, EveryProperPrefixIsCutShort) {
+    const std::string t = test::multiFileTorrent({{1, {"a"}, {}}, {2, {"b"}, {}}});
+    for (size_t n = 0; n < t.size(); ++n) {
+        const auto r = scanTorrentBytes(std::string_view(t.data(), n));
+        EXPECT_NE(r.structure, TorrentStructure::Torrent) << n;
+    }
+    EXPECT_EQ(scanTorrentBytes(t).structure, TorrentStructure::Torrent);
+}
+
 struct CutCase {
     std::string text;
     size_t max;
@@ -226,6 +282,21 @@ TEST_F(MktorrentFiles, SingleFileGivesOneUnnamedEntry) {
     ASSERT_EQ(r.entries.size(), 1u);
     EXPECT_EQ(r.entries[0].length, 70001u);
     EXPECT_EQ(r.entries[0].firstPath, "");
+}
+
+// What users met: a multi-file torrent cut to its first 300 bytes still lists its files.
+TEST_F(MktorrentFiles, CutToItsFirstBytesIsNoTorrent) {
+    test::ScratchDir dir;
+    for (const char* name : {"one.mkv", "two.mkv", "three.mkv", "four.mkv"})
+        writeFile(dir.file(QStringLiteral("set/") + name), 20000);
+    const auto whole = make(dir.file("set"), dir.file("multi.torrent"));
+    EXPECT_EQ(whole.structure, TorrentStructure::Torrent);
+    QFile full(dir.file("multi.torrent"));
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    const QByteArray head = full.read(300);
+    const auto cut = scanTorrentBytes(std::string_view(head.constData(), size_t(head.size())));
+    EXPECT_EQ(cut.entries.size(), 4u) << "the scan still finds the files";
+    EXPECT_EQ(cut.structure, TorrentStructure::Truncated);
 }
 
 TEST_F(MktorrentFiles, FolderGivesEveryFileWithItsSize) {

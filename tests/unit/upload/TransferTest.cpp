@@ -269,10 +269,11 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {},
                  "TarnsferBT - E.Message = Socket Error # 10061"},
+        // The router answered, just not with a word: not a connection failure.
         FlowCase{"HtmlPageWithoutWord",
                  "a.torrent",
                  {reply("<html>hello</html>")},
-                 10,
+                 kUnknownAnswer,
                  1,
                  false,
                  {},

@@ -10,6 +10,7 @@
 #include "TestEnvironment.h"
 #include "i18n/MessageTexts.h"
 #include "upload/BtAnswer.h"
+#include "upload/TaskFile.h"
 
 namespace fv {
 namespace {
@@ -70,7 +71,8 @@ TEST_P(QueueMachineEnds, TransferEndDecidesEntryTimerAndLines) {
     } else {
         EXPECT_EQ(out.failureLine.shown, false);
     }
-    EXPECT_EQ(out.countdownTimer.enabled, true);
+    // Nothing else waits, so no count-down tells of a next send; a failure counts none.
+    EXPECT_NE(out.countdownTimer.enabled, true);
     EXPECT_FALSE(machine.transferInFlight());
 }
 
@@ -80,10 +82,89 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{kAckSuccess, true, nullptr, false},
                       EndCase{kBtExist, true, "The task already exists!", false},
                       EndCase{kDiskFull, false, "FAIL:The task list or store space is full.", true},
+                      EndCase{kAckFail, false, "FAIL:The router refused a.torrent.", true},
+                      EndCase{kUnknownAnswer, false,
+                              "FAIL:The router's answer to a.torrent was not understood.", true},
+                      EndCase{kNoAnswer, false,
+                              "FAIL:Cannot connect to Ferrovane Server, please check the "
+                              "connection settings. Or, wait a while!",
+                              true},
                       EndCase{kTooLarge, false,
-                              "FAIL:a.torrent is too large to send (more than 64 MB). Remove it "
-                              "from the list.",
-                              true}));
+                              "FAIL:a.torrent is too large to send (more than 64 MB).", true}));
+
+TEST_F(QueueMachine, CountdownRunsOnlyTowardsANextSendAndThenGoes) {
+    machine.add("a.torrent", "All", "/d/a.torrent");
+    machine.add("b.torrent", "All", "/d/b.torrent");
+    machine.sendTick();
+    const QueueOutcome done = machine.transferEnded(kBtAckSuccess);
+    EXPECT_EQ(done.countdownTimer.enabled, true);
+    for (const char* shown : {"2 Sec", "1 Sec", "0 Sec"}) {
+        const QueueOutcome tick = machine.countdownTick();
+        EXPECT_EQ(tick.countdownLine.text, QString(shown));
+        EXPECT_EQ(tick.countdownLine.shown, true);
+    }
+    const QueueOutcome out = machine.countdownTick();
+    EXPECT_EQ(out.countdownTimer.enabled, false) << "counted out";
+    EXPECT_EQ(out.countdownLine.shown, false) << "no lasting 0 Sec";
+
+    // A failure stops a count-down under way and starts none.
+    machine.sendTick();
+    machine.countdownTick();
+    const QueueOutcome failed = machine.transferEnded(kAckFail);
+    EXPECT_EQ(failed.countdownTimer.enabled, false);
+    EXPECT_EQ(failed.countdownLine.shown, false);
+}
+
+// A file the router refused holds the queue, in view, until the user retries or deletes it.
+TEST_F(QueueMachine, RefusedFileWaitsForTheUserAndItsRemovalFreesTheRest) {
+    machine.add("bad.torrent", "All", "/d/bad.torrent");
+    machine.add("good.torrent", "All", "/d/good.torrent");
+    machine.sendTick();
+    machine.transferEnded(kAckFail);
+    ASSERT_TRUE(machine.fileRefused());
+    EXPECT_EQ(machine.failedEntry(), machine.entries().at(0).id);
+
+    EXPECT_FALSE(machine.resume().sendTimer.enabled.has_value())
+        << "a file added or the router's return does not send it again";
+    const QueueOutcome tick = machine.listTick(false, false);
+    EXPECT_EQ(tick.failureLine.shown, true) << "every tick keeps the failure in view";
+    EXPECT_FALSE(tick.sendTimer.enabled.has_value());
+
+    const QueueOutcome removed = machine.removeFailedEntry();
+    EXPECT_FALSE(machine.halted());
+    EXPECT_EQ(removed.failureLine.shown, false);
+    EXPECT_EQ(removed.retryEnabled, false) << "Retry and Delete go with the line";
+    EXPECT_EQ(removed.sendTimer.enabled, true) << "the rest goes on at once";
+    EXPECT_EQ(removed.sendTimer.intervalMs, UploadQueueMachine::kFirstSendIntervalMs);
+    ASSERT_EQ(machine.entries().size(), 1u);
+    EXPECT_EQ(machine.sendTick().startTransfer->FileName, "good.torrent");
+}
+
+TEST_F(QueueMachine, RetrySendsTheRefusedFileAgainAndConnectionFailuresResumeByThemselves) {
+    machine.add("a.torrent", "All", "/d/a.torrent");
+    machine.sendTick();
+    machine.transferEnded(kAckFail);
+    const QueueOutcome retried = machine.retry();
+    EXPECT_EQ(retried.sendTimer.enabled, true);
+    EXPECT_EQ(retried.failureLine.shown, false);
+    EXPECT_EQ(machine.sendTick().startTransfer->FileName, "a.torrent");
+    machine.transferEnded(kNoAnswer);
+    EXPECT_FALSE(machine.fileRefused());
+    EXPECT_EQ(machine.resume().sendTimer.enabled, true);
+}
+
+TEST_F(QueueMachine, RefusedFileDeletedByAnotherProgramFreesTheQueueAtTheNextTick) {
+    machine.add("bad.torrent", "All", "/d/bad.torrent");
+    machine.add("good.torrent", "All", "/d/good.torrent");
+    machine.sendTick();
+    machine.transferEnded(kAckFail);
+    std::vector<UploadQueueEntry> rest = {machine.entries().at(1)};
+    ASSERT_TRUE(TaskFile(dir.file("FVTask.xml")).save(rest));  // fvctl queue --remove 0
+    const QueueOutcome tick = machine.listTick(false, false);
+    EXPECT_FALSE(machine.halted());
+    EXPECT_EQ(tick.failureLine.shown, false);
+    EXPECT_EQ(tick.sendTimer.enabled, true);
+}
 
 TEST_F(QueueMachine, ListTickRestartsSendingOnlyWhenNothingHoldsItBack) {
     machine.add("a.torrent", "All", "/d/a.torrent");

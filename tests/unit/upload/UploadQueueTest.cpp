@@ -70,7 +70,6 @@ struct AnswerCase {
     int code;
     bool done;
     QString failure;  // empty: failure line hidden
-    int countdown;
 };
 
 class QueueAnswers : public QueueFixture, public ::testing::WithParamInterface<AnswerCase> {};
@@ -93,23 +92,28 @@ TEST_P(QueueAnswers, AnswerDecidesEntryTimerAndFailureLine) {
     if (!c.failure.isEmpty()) {
         EXPECT_EQ(form_.text(UploadQueue::kFailureLine).toStdString(), c.failure.toStdString());
     }
-    EXPECT_EQ(form_.enabled(UploadQueue::kRetryButton), !c.done);
-    EXPECT_EQ(queue_->countdown(), c.countdown);
+    for (const QString& button : {UploadQueue::kRetryButton, UploadQueue::kDeleteButton}) {
+        EXPECT_EQ(form_.enabled(button), !c.done) << button.toStdString();
+        EXPECT_EQ(form_.visible(button), !c.done) << button.toStdString();
+    }
+    EXPECT_FALSE(countDown_.enabled()) << "nothing else waits for a next send";
     EXPECT_EQ(log.contains("HTTP_TIMEOUT"), c.code == 9);
     EXPECT_FALSE(queue_->transferInFlight());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Queue, QueueAnswers,
-    ::testing::Values(AnswerCase{0, true, {}, 2}, AnswerCase{1, true, {}, 2},
-                      AnswerCase{3, true, "The task already exists!", 2},
-                      AnswerCase{2, false, kConnFail, -1}, AnswerCase{4, false, kFull, -1},
-                      AnswerCase{5, false, kFull, -1}, AnswerCase{6, false, kFull, -1},
-                      AnswerCase{7, false, kFull, -1}, AnswerCase{8, false, kFull, -1},
-                      AnswerCase{9, false, kConnFail, -1}, AnswerCase{10, false, kConnFail, -1},
+    ::testing::Values(AnswerCase{0, true, {}}, AnswerCase{1, true, {}},
+                      AnswerCase{3, true, "The task already exists!"},
+                      AnswerCase{2, false, UploadQueue::failureTextFor(2, "a.torrent")},
+                      AnswerCase{4, false, kFull}, AnswerCase{5, false, kFull},
+                      AnswerCase{6, false, kFull}, AnswerCase{7, false, kFull},
+                      AnswerCase{8, false, kFull}, AnswerCase{9, false, kConnFail},
+                      AnswerCase{10, false, kConnFail},
                       // Refused here before sending: said as what it is, the entry kept.
-                      AnswerCase{11, false, UploadQueue::tooLargeText("a.torrent"), -1},
-                      AnswerCase{12, false, UploadQueue::unreadableText("a.torrent"), -1}));
+                      AnswerCase{11, false, UploadQueue::failureTextFor(11, "a.torrent")},
+                      AnswerCase{12, false, UploadQueue::failureTextFor(12, "a.torrent")},
+                      AnswerCase{13, false, UploadQueue::failureTextFor(13, "a.torrent")}));
 
 TEST_F(QueueFixture, TaskFileIsUtf16WithElementsInOrder) {
     add("x.torrent", "0,2", "/home/u/x.torrent");
@@ -290,15 +294,23 @@ TEST_F(QueueFixture, SendStepStatusLineByQueueContent) {
     EXPECT_EQ(started_.size(), 1u);
 }
 
-TEST_F(QueueFixture, CountdownShowsSecondsAfterSuccess) {
+TEST_F(QueueFixture, CountdownShowsSecondsAfterSuccessThenGoes) {
     add("a.torrent");
+    add("b.torrent");
     sendAndAnswer(0);
-    const char* expected[] = {"2 Sec", "1 Sec", "0 Sec", "0 Sec"};
-    for (const char* e : expected) {
+    for (const char* e : {"2 Sec", "1 Sec", "0 Sec"}) {
         countDown_.fire();
         EXPECT_EQ(form_.text(UploadQueue::kCountDown), e);
         EXPECT_TRUE(form_.visible(UploadQueue::kCountDown));
     }
+    countDown_.fire();
+    EXPECT_FALSE(form_.visible(UploadQueue::kCountDown)) << "no lasting 0 Sec";
+    EXPECT_FALSE(countDown_.enabled());
+
+    // After a failure nothing counts down, and a count-down under way stops.
+    sendAndAnswer(8);
+    EXPECT_FALSE(form_.visible(UploadQueue::kCountDown));
+    EXPECT_FALSE(countDown_.enabled());
 }
 
 TEST_F(QueueFixture, RemoveQueueRowDeletesExactlyThatEntry) {
