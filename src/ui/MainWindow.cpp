@@ -208,7 +208,7 @@ void MainWindow::layoutForSize() {
     }
     const int plotWidth = kPlotWidth + dw / 2;
     plot_->setGeometry(kPlotLeft + kPlotWidth + dw - plotWidth, kStatusTop - 4 + dy, plotWidth, 74);
-    uploadRow_->layout(plot_->x() - UploadStatusRow::kGap);
+    uploadRow_->layout(plot_->x() - UploadStatusRow::kGap, kMargin + 650 + dw - 8);
     setupArea_->setGeometry(0, setupArea_->y(), width(), height() - setupArea_->y());
     updatePlotRoom();
     update();
@@ -238,7 +238,7 @@ void MainWindow::updatePlotRoom() {
         if (text.intersects(room))
             free = false;
     }
-    plot_->setVisible(free);
+    plot_->setVisible(free && !uploadRow_->failureTakesPlotRoom());
 }
 
 MainWindow::~MainWindow() {
@@ -337,7 +337,7 @@ void MainWindow::buildStatus() {
     setColour(countdown, Skin::mutedInk());
     countdown->hide();
     uploadRow_ = new UploadStatusRow(upload, failure, countdown);
-    uploadRow_->layout(kPlotLeft - UploadStatusRow::kGap);
+    uploadRow_->layout(kPlotLeft - UploadStatusRow::kGap, kMargin + 650 - 8);
 
     const int row = kHeight - 46;
     QLabel* refreshTitle =
@@ -380,8 +380,10 @@ void MainWindow::bindForms(FormState& main, FormState* setup) {
     mainBinder_->bind(this, names);
     // Retry and Delete follow the failure text, so they move when it changes.
     connect(&main, &FormState::controlChanged, this, [this](const QString& name) {
-        if (name == QLatin1String(main_names::UploadFailure))
+        if (name == QLatin1String(main_names::UploadFailure)) {
             uploadRow_->relayout();
+            updatePlotRoom();
+        }
     });
     if (setup) {
         setupBinder_ = new FormBinder(*setup, this);
@@ -490,6 +492,7 @@ void MainWindow::applyTexts(const TextSet& texts) {
     client_ = texts.client;
     if (const auto title = texts.captionOf(LanguageWindow::Main, "Lab_ConnectStatusTitle_Main"))
         layoutStatusLine(*title);
+    uploadRow_->widenForCaptions();
     WindowTextWriter writer(*this);
     writer.throughForm(mainForm_).throughForm(setupForm_).alsoUnder(tray_->menu());
     writer.write(texts.texts(LanguageWindow::Main));

@@ -31,30 +31,35 @@ QPushButton* UploadStatusRow::makeButton(const char* name, const char* caption, 
     f.setPixelSize(12);
     b->setFont(f);
     b->hide();
-    // Wide enough that fitting the language's caption never shrinks its type; the layout
-    // then gives each button the width its caption needs.
-    b->resize(160, 20);
+    b->resize(kCaptionRoom, 20);
     return b;
 }
 
-void UploadStatusRow::layout(int right) {
+void UploadStatusRow::widenForCaptions() {
+    // Fitting a new language's caption into the width of the last one would cut it.
+    for (QPushButton* b : {retry_, delete_})
+        b->resize(kCaptionRoom, b->height());
+}
+
+void UploadStatusRow::layout(int right, int cardRight) {
     right_ = right;
+    cardRight_ = cardRight;
     const int left = status_->x();
     const int y = status_->y();
     const int height = status_->height();
     countdown_->setGeometry(right - kCountdownWidth, y, kCountdownWidth, height);
     status_->resize(std::max(0, countdown_->x() - kGap - left), height);
 
-    // The buttons follow the failure text; a text too long for the row gives way to them.
+    // The buttons follow the failure text. A failure too long for the room beside the plot
+    // takes the plot's room too (the plot steps aside for it); only then is it cut.
     int buttonsWidth = 0;
     for (QPushButton* b : {retry_, delete_}) {
         b->resize(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 20, height);
         buttonsWidth += kGap + b->width();
     }
-    const int textWidth =
-        std::min(QFontMetrics(failure_->font()).horizontalAdvance(failure_->text()) + 2,
-                 right - left - buttonsWidth);
-    failure_->resize(std::max(0, textWidth), height);
+    const int wanted = QFontMetrics(failure_->font()).horizontalAdvance(failure_->text()) + 2;
+    const int room = wanted + buttonsWidth <= right - left ? right : cardRight;
+    failure_->resize(std::max(0, std::min(wanted, room - left - buttonsWidth)), height);
     int x = left + failure_->width();
     for (QPushButton* b : {retry_, delete_}) {
         x += kGap;
@@ -63,9 +68,13 @@ void UploadStatusRow::layout(int right) {
     }
 }
 
+bool UploadStatusRow::failureTakesPlotRoom() const {
+    return failure_->isVisibleTo(failure_->parentWidget()) && delete_->geometry().right() >= right_;
+}
+
 void UploadStatusRow::relayout() {
     if (right_ > 0)
-        layout(right_);
+        layout(right_, cardRight_);
 }
 
 }  // namespace fv::ui
