@@ -61,7 +61,8 @@ int AddCommand::chooseEntry(const QCommandLineParser& parser, UploadQueueEntry& 
 int AddCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
     CliSession session;
     QString error;
-    if (!session.load(&error)) {
+    if (!session.load(&error, io.texts()[Msg::FormMainMsg8] + QStringLiteral(" (") +
+                                  AppPaths::setupFilePath() + ')')) {
         io.error(error);
         return kExitLocalFiles;
     }

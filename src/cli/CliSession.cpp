@@ -20,12 +20,18 @@ ClientCore::Options commandLineOptions() {
 
 CliSession::CliSession() : core_(commandLineOptions()) {}
 
-bool CliSession::load(QString* error) {
+bool CliSession::load(QString* error, const QString& missingText) {
     SetupDocument& document = core_.setupDocument();
     if (!document.fileExists()) {
         if (error)
-            *error =
-                core_.texts()[Msg::FormMainMsg8] + QStringLiteral(" (") + document.path() + ')';
+            *error = !missingText.isEmpty()
+                         ? missingText
+                         : QStringLiteral(
+                               "no router is set up yet (no settings file %1). Set it up with "
+                               "the client's set-up wizard (ferrovane), or with \"fvctl settings "
+                               "set connection.ServerAddress=ADDRESS connection.UserName=USER "
+                               "connection.Password=PASSWORD\".")
+                               .arg(document.path());
         return false;
     }
     // The window would carry on with its initial values (a router at 192.168.1.1); a script

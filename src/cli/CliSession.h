@@ -17,8 +17,9 @@ class CliSession {
     CliSession(const CliSession&) = delete;
     CliSession& operator=(const CliSession&) = delete;
 
-    // Reads the settings file; false (with the reason) when there is none to read.
-    bool load(QString* error);
+    // Reads the settings file; false (with the reason) when there is none to read. Without a
+    // file the reason is missingText, or by default how to set a router up.
+    bool load(QString* error, const QString& missingText = QString());
 
     ClientCore& core() { return core_; }
     // The setup fields showing the stored connection and BitTorrent columns (the connection

@@ -11,6 +11,7 @@
 #include "platform/AppPaths.h"
 #include "settings/RouterSettingsRead.h"
 #include "settings/RouterSettingsReply.h"
+#include "settings/RouterSettingsRules.h"
 #include "settings/RouterSettingsWrite.h"
 
 namespace fv::cli {
@@ -124,8 +125,10 @@ void SettingsCommand::configure(QCommandLineParser& parser) const {
 }
 
 std::optional<std::vector<SettingsCommand::Change>> SettingsCommand::parseChanges(
-    const QStringList& arguments, QString* error) {
+    const QStringList& arguments, QString* error, int* exitCode) {
+    *exitCode = kExitUsage;
     std::vector<Change> changes;
+    QStringList refused;  // every value the setup pages would not take, each with its reason
     for (const QString& a : arguments) {
         const qsizetype eq = a.indexOf(QLatin1Char('='));
         if (eq <= 0) {
@@ -143,10 +146,8 @@ std::optional<std::vector<SettingsCommand::Change>> SettingsCommand::parseChange
                         .arg(key);
                 return std::nullopt;
             }
-            if (const QString why = ConnectionEdit::check(field, value); !why.isEmpty()) {
-                *error = why;
-                return std::nullopt;
-            }
+            if (const QString why = ConnectionEdit::check(field, value); !why.isEmpty())
+                refused << why;
             changes.push_back({kConnection, field, value});
             continue;
         }
@@ -162,7 +163,16 @@ std::optional<std::vector<SettingsCommand::Change>> SettingsCommand::parseChange
                          .arg(key);
             return std::nullopt;
         }
-        changes.push_back({*kind, key, value});
+        // As the Bit Torrent and NZB pages take it, or not at all.
+        const RouterSettingsRules::Verdict verdict = RouterSettingsRules::check(key, value);
+        if (!verdict.reason.isEmpty())
+            refused << verdict.reason;
+        changes.push_back({*kind, key, verdict.value});
+    }
+    if (!refused.isEmpty()) {
+        *error = refused.join(QLatin1Char('\n')) + QStringLiteral("\nnothing was changed");
+        *exitCode = kExitBadInput;
+        return std::nullopt;
     }
     if (changes.empty()) {
         *error = QStringLiteral("\"settings set\" needs at least one KEY=VALUE");
@@ -198,10 +208,11 @@ int SettingsCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
     if (setting) {
         // Every argument is checked before the router is asked anything.
         QString error;
-        auto parsed = parseChanges(positionals.mid(1), &error);
+        int exitCode = kExitUsage;
+        auto parsed = parseChanges(positionals.mid(1), &error, &exitCode);
         if (!parsed) {
             io.error(error);
-            return kExitUsage;
+            return exitCode;
         }
         changes = std::move(*parsed);
     }

@@ -25,7 +25,8 @@ class SettingsCommand final : public CliCommand {
     int execute(const QCommandLineParser& parser, CliOutput& io) override;
 
     // The changes of "set": for each KEY=VALUE, the record field it names. Empty with the
-    // reason in error when an argument is no KEY=VALUE or names no field.
+    // reason in error, and the exit code, when an argument is no KEY=VALUE or names no field
+    // (kExitUsage) or holds a value its setup page would not take (kExitBadInput).
     struct Change {
         int kind;  // RouterSettingsWrite::BitTorrent or Nzb, or kConnection
         QString key;
@@ -34,7 +35,7 @@ class SettingsCommand final : public CliCommand {
     // A change of the stored connection ("connection.KEY=VALUE"), kept in the settings file.
     static constexpr int kConnection = 0;
     static std::optional<std::vector<Change>> parseChanges(const QStringList& arguments,
-                                                           QString* error);
+                                                           QString* error, int* exitCode);
     // Applies the changes of one kind to the records.
     static void apply(const std::vector<Change>& changes, RouterBtSettings& bt,
                       RouterNzbSettings& nzb);

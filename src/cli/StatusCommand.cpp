@@ -9,6 +9,7 @@
 #include "cli/LocalQueue.h"
 #include "cli/TaskListFetch.h"
 #include "cli/TaskListPrinter.h"
+#include "cli/WatchFrame.h"
 #include "platform/QuitOnSignals.h"
 
 namespace fv::cli {
@@ -17,25 +18,34 @@ namespace {
 constexpr int kMinWatchSeconds = 1;
 constexpr int kMaxWatchSeconds = 3600;
 
-// One read and print of the list; the exit code it would end with.
-int showOnce(CliSession& session, bool json, CliOutput& io) {
+// One read of the list as the lines to print (or the JSON document); the exit code it
+// would end with. Failures and notes go to the error stream.
+struct Reading {
+    QStringList lines;
+    int exitCode = kExitOk;
+};
+
+Reading readOnce(CliSession& session, bool json, CliOutput& io) {
     auto& gateway = session.gateway();
     const TaskListResult list = TaskListFetch::run(
         gateway, LocalQueue::rowsOnDisk(), [&] { return gateway.lastReply(); }, io.texts());
+    Reading r;
     if (list.failure) {
         if (json)
-            io.out() << TaskListPrinter::jsonFailure(list.failure->message, list.failure->exitCode);
+            r.lines << QString::fromUtf8(TaskListPrinter::jsonFailure(list.failure->message,
+                                                                      list.failure->exitCode))
+                           .trimmed();
         io.error(list.failure->message);
-        return list.failure->exitCode;
+        r.exitCode = list.failure->exitCode;
+        return r;
     }
     if (json)
-        io.out() << TaskListPrinter::json(list.rows);
+        r.lines << QString::fromUtf8(TaskListPrinter::json(list.rows)).trimmed();
     else
-        for (const QString& line : TaskListPrinter::table(list.rows, io.client()))
-            io.line(line);
+        r.lines = TaskListPrinter::table(list.rows, io.client());
     for (const QString& id : list.unreadableProgress)
         io.error(QStringLiteral("task %1 reports a progress that is not a number").arg(id));
-    return kExitOk;
+    return r;
 }
 
 }  // namespace
@@ -74,13 +84,17 @@ int StatusCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
         io.error(error);
         return kExitLocalFiles;
     }
-    if (!watch)
-        return showOnce(session, json, io);
+    if (!watch) {
+        const Reading once = readOnce(session, json, io);
+        for (const QString& line : once.lines)
+            io.line(line);
+        return once.exitCode;
+    }
 
     if (intervalMs == 0)
         intervalMs =
             std::max(kMinWatchSeconds * 1000, session.records().connection().RefreshIntervalMs);
-    // A terminal is redrawn in place; a pipe or file gets one list after another.
+    // A terminal is redrawn in place; a pipe or file gets one time-stamped list after another.
     const bool terminal = !json && isatty(STDOUT_FILENO) == 1;
     QEventLoop loop;
     bool interrupted = false;
@@ -92,12 +106,10 @@ int StatusCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
     bool first = true;
     // The signal handler ends the wait; the loop looks at its flag after each one.
     while (!interrupted) {
-        if (terminal)
-            io.out() << "\x1b[H\x1b[2J";
-        else if (!first)
-            io.line(QString());
+        const Reading reading = readOnce(session, json, io);
+        code = reading.exitCode;
+        io.out() << WatchFrame::draw(reading.lines, terminal, QDateTime::currentDateTime(), first);
         first = false;
-        code = showOnce(session, json, io);
         io.flush();
         QTimer::singleShot(intervalMs, &loop, &QEventLoop::quit);
         loop.exec();

@@ -15,8 +15,11 @@ TaskListResult TaskListFetch::run(RouterGateway& gateway, const std::vector<Queu
                                   const MessageTexts& texts) {
     TaskListResult result;
     TaskTable table;
-    if (!TaskReportFetch(gateway, table).execute()) {
-        result.failure = RouterFailure::of(lastReply ? lastReply() : RouterReply{}, texts);
+    TaskReportFetch fetch(gateway, table);
+    if (!fetch.execute()) {
+        result.failure = fetch.answeredWithoutReport()
+                             ? RouterFailure::forKind(FailureKind::NotAReport, texts)
+                             : RouterFailure::of(lastReply ? lastReply() : RouterReply{}, texts);
         return result;
     }
     // One broken task must not hide the ones after it from a listing.

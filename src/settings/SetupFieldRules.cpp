@@ -33,20 +33,28 @@ void SetupFieldRules::install() {
     installBitTorrentAndNzbRules();
 }
 
+const std::vector<SetupFieldRules::NumericField>& SetupFieldRules::pageNumericFields() {
+    static const std::vector<NumericField> fields = {
+        {"EditAufresh_Setup", {180, "10"}},
+        {"EditInPort_Setup", {kPortMax, SetupFieldDefaults::kDefaultIncomingPort}},
+        {"EditBTMaxDL_Setup", {kSpeedMax, "100"}},
+        {"EditBTMaxUL_Setup", {kSpeedMax, "100"}},
+        {"EditMaxPeer_Setup", {kSpeedMax, "60"}},
+        {"EditMaxCon_Setup", {kSpeedMax, "240"}},
+        {"EditUSENETPort_Setup", {kPortMax, "119"}},
+        {"EditNZBMaxDL_Setup", {kSpeedMax, "100"}},
+        {"EditNZBConNum_Setup", {10, "4"}},
+    };
+    return fields;
+}
+
 void SetupFieldRules::installNumericFields() {
     const bool pages = kind_ == SetupFormKind::SetupPages;
     addServicePortField("EditFVPort_Setup");
     if (pages)
         addServicePortField("EditFVPort2_Setup");
-    addNumericField("EditAufresh_Setup", 180, "10");
-    addNumericField("EditInPort_Setup", kPortMax, SetupFieldDefaults::kDefaultIncomingPort);
-    addNumericField("EditBTMaxDL_Setup", kSpeedMax, "100");
-    addNumericField("EditBTMaxUL_Setup", kSpeedMax, "100");
-    addNumericField("EditMaxPeer_Setup", kSpeedMax, "60");
-    addNumericField("EditMaxCon_Setup", kSpeedMax, "240");
-    addNumericField("EditUSENETPort_Setup", kPortMax, "119");
-    addNumericField("EditNZBMaxDL_Setup", kSpeedMax, "100");
-    addNumericField("EditNZBConNum_Setup", 10, "4");
+    for (const NumericField& f : pageNumericFields())
+        addNumericField(QString::fromLatin1(f.name), f.spec.maximum, f.spec.defaultText);
 }
 
 void SetupFieldRules::installConnectionRules() {

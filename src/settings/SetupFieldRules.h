@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace fv {
 
@@ -67,6 +68,13 @@ class SetupFieldRules {
         QString defaultText;
     };
     const std::map<QString, NumericSpec>& numericFields() const { return numeric_; }
+    // The numeric fields of the pages besides the service ports, for those who check a value
+    // as the page would take it (fvctl).
+    struct NumericField {
+        const char* name;
+        NumericSpec spec;
+    };
+    static const std::vector<NumericField>& pageNumericFields();
 
   private:
     void installNumericFields();

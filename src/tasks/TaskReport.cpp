@@ -2,6 +2,7 @@
 
 #include "platform/DebugLog.h"
 #include "router/CommaText.h"
+#include "tasks/RouterNumber.h"
 
 namespace fv {
 namespace {
@@ -62,6 +63,25 @@ std::string TaskReport::identifierFromItem(std::string_view item0) {
     if (item0.size() < start + 1)
         return {};
     return std::string(item0.substr(start, item0.size() - 1 - start));
+}
+
+bool TaskReport::isReport(std::string_view body) {
+    const std::string_view text = trimBlanks(body);
+    if (text.empty() || text == "[]")
+        return true;
+    const std::string_view first = trimBlanks(text.substr(0, text.find_first_of("\r\n")));
+    if (first.front() != '[' || first.back() != ']')
+        return false;
+    std::string line;
+    removeCommaBracket(first, line);
+    const std::vector<std::string> items = splitCommaText(line, kMinItems);
+    if (items.size() < kMinItems)
+        return false;
+    // A task may not know its progress yet; what it does report is a fraction.
+    if (trimBlanks(items[2]).empty())
+        return true;
+    const std::optional<double> progress = RouterNumber::parse(std::string_view(items[2]));
+    return progress && *progress >= 0 && *progress <= 1;
 }
 
 int TaskReport::parse(std::string_view body, TaskReportTable& table, Scratch& scratch) {

@@ -22,6 +22,11 @@ class TaskReport {
     // 13 items ends the parse; the rows taken before it stay. Returns the row count.
     static int parse(std::string_view body, TaskReportTable& table, Scratch& scratch);
 
+    // Whether the body is a task report at all: empty, the empty list "[]", or a first line
+    // that is a task (bracketed, 13 items or more, a progress from 0 to 1 or none yet). Else
+    // (an error page, garbage, "inf" rows) is no list of no tasks: the fetch failed.
+    static bool isReport(std::string_view body);
+
     // Item 0 may carry a bracket and quotes around the identifier.
     static std::string identifierFromItem(std::string_view item0);
 };

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/DebugLog.h"
+#include "tasks/TaskReport.h"
 
 namespace fv {
 
@@ -19,8 +20,16 @@ bool TaskReportFetch::execute() {
         DebugLog::write("FVPageHttpGet - http connect fault!; E.Message = " + reply.failureText);
         return false;
     }
-    if (reply.kind == FailureKind::NotAReport)
+    if (reply.kind == FailureKind::NotAReport) {
+        notAReport_ = true;
         return false;
+    }
+    if (!TaskReport::isReport(reply.body)) {
+        // Garbage read as a list of no tasks would empty the list while the router is fine.
+        DebugLog::write("FVPageHttpGet - the reply is not a task report");
+        notAReport_ = true;
+        return false;
+    }
     table_.parseReport(reply.body);
     return true;
 }

@@ -17,10 +17,13 @@ class TaskReportFetch {
     // True when a report was read (the offline flag is then cleared), false otherwise.
     // Waits for a fetch still running, so two fetches never overlap.
     bool execute();
+    // After a failed execute: the router answered, but not with a task report.
+    bool answeredWithoutReport() const { return notAReport_; }
 
   private:
     RouterGateway& gateway_;
     TaskTable& table_;
+    bool notAReport_ = false;
 };
 
 }  // namespace fv

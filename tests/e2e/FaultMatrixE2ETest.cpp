@@ -166,7 +166,6 @@ constexpr int kEvery = 6;
 // An ended session fails the first fetch, unless that tick's settings read, which runs beside
 // the fetch, met the ended session first and dropped it, so the fetch logged in anew.
 constexpr int kFirstOrNone = -1;
-constexpr int kUnreadable = -1;
 
 struct FaultCase {
     const char* label;
@@ -176,7 +175,7 @@ struct FaultCase {
     int failingTicks;
     Upload upload;
     // The router's rows a fetch the fault lets through shows beside the queued file once the
-    // router has it; kUnreadable: the report cannot be read and shows none.
+    // router has it.
     int routerRows = 3;
     routersim::AuthMode auth = routersim::AuthMode::Basic;
 };
@@ -240,9 +239,10 @@ const std::vector<FaultCase>& cases() {
              [](Simulator& s) {
                  setFaults(s, onlyFor(withBody(garbage(3000)), "fv_print_status"));
              },
-             0, Upload::Accepted, kUnreadable},
-            {"garbageEverywhere", [](Simulator& s) { setFaults(s, withBody(garbage(3000))); }, 0,
-             Upload::Unanswered, kUnreadable},
+             kEvery, Upload::Accepted},
+            // Garbage is no report of no tasks: each fetch fails and the last tasks stay.
+            {"garbageEverywhere", [](Simulator& s) { setFaults(s, withBody(garbage(3000))); },
+             kEvery, Upload::Unanswered},
             {"oversizedReport",
              [](Simulator& s) {
                  setFaults(s, onlyFor(withBody(std::string(HttpRequest().maxBodyBytes + 1, 'x')),
@@ -525,8 +525,7 @@ void runCase(const FaultCase& c) {
                                 : i <= c.failingTicks;
         EXPECT_EQ(run.state().failureCounter, failed ? i : 0) << "tick " << i;
         EXPECT_EQ(run.online(), !failed || i <= 5) << "tick " << i << " under the fault";
-        EXPECT_EQ(run.routerRows(),
-                  failed ? 3 : (c.routerRows == kUnreadable ? 0 : c.routerRows + run.onRouter()))
+        EXPECT_EQ(run.routerRows(), failed ? 3 : c.routerRows + run.onRouter())
             << "tick " << i << ": a failed fetch keeps the last known tasks";
     }
 

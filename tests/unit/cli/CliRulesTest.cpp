@@ -7,6 +7,7 @@
 #include "cli/FileChoice.h"
 #include "cli/RouterFailure.h"
 #include "cli/UploadAnswer.h"
+#include "cli/WatchFrame.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/MessageTexts.h"
 #include "upload/FileSelectionModel.h"
@@ -178,6 +179,30 @@ TEST(RouterFailureKind, CodesInTheReplyDecide) {
         EXPECT_EQ(f.exitCode, c.exitCode) << c.what;
         EXPECT_FALSE(f.message.isEmpty()) << c.what;
     }
+}
+
+// A terminal is drawn over from the top left, every line clearing the rest of the old one and
+// the screen below cleared: nothing scrolls. A pipe gets time-stamped lists one after another.
+TEST(WatchFrames, TerminalRedrawsInPlacePipeAppendsStampedLists) {
+    const QDateTime at(QDate(2025, 3, 4), QTime(5, 6, 7));
+    const QStringList lines = {"ID  Name", "7   a.iso"};
+    const struct {
+        bool terminal;
+        bool first;
+        QString expected;
+    } cases[] = {
+        {true, true,
+         "\x1b[2J\x1b[H2025-03-04T05:06:07  (Ctrl+C ends)\x1b[K\nID  Name\x1b[K\n7   "
+         "a.iso\x1b[K\n\x1b[J"},
+        {true, false,
+         "\x1b[H2025-03-04T05:06:07  (Ctrl+C ends)\x1b[K\nID  Name\x1b[K\n7   a.iso\x1b[K\n\x1b[J"},
+        {false, true, "--- 2025-03-04T05:06:07\nID  Name\n7   a.iso\n"},
+        {false, false, "--- 2025-03-04T05:06:07\nID  Name\n7   a.iso\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WatchFrame::draw(lines, c.terminal, at, c.first).toStdString(),
+                  c.expected.toStdString())
+            << c.terminal << c.first;
 }
 
 TEST(UploadAnswerWords, EveryCodeHasItsWord) {

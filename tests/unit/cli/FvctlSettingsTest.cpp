@@ -153,31 +153,75 @@ TEST_F(FvctlSettings, FileTypeOptionsTakeEffectForThisUser) {
     EXPECT_TRUE(applyWrites().empty()) << "the router is not asked";
 }
 
+// Wrong arguments (exit 1) and values a setup page would not take (exit 2, each named with
+// its reason): nothing reaches the router or the settings file.
 TEST_F(FvctlSettings, BadArgumentsAskNothing) {
+    const QByteArray settingsBefore = readSettingsFile();
     const struct {
         QStringList args;
-        const char* message;
+        int exitCode;
+        std::vector<const char*> messages;
     } cases[] = {
-        {{"settings", "set", "Down_rate=1", "Colour=blue"}, "unknown settings key \"Colour\""},
-        {{"settings", "set", "down_rate=1"}, "unknown settings key \"down_rate\""},
-        {{"settings", "set", "Down_rate"}, "is not KEY=VALUE"},
-        {{"settings", "set"}, "at least one KEY=VALUE"},
-        {{"settings", "change", "Down_rate=1"}, "unknown settings action"},
-        {{"settings", "set", "connection.Colour=blue"}, "unknown settings key"},
-        {{"settings", "set", "connection.ServerPort=70000"}, "from 1 to 65535"},
-        {{"settings", "set", "connection.ServerPort=80a"}, "from 1 to 65535"},
-        {{"settings", "set", "connection.RefreshSeconds=3"}, "from 5 to 180"},
-        {{"settings", "set", "connection.Remote=yes"}, "0 (local) or 1 (remote)"},
-        {{"settings", "set", "connection.AssBt=yes"}, "connection.AssBt takes 1"},
-        {{"settings", "set", "connection.AssNZB="}, "connection.AssNZB takes 1"},
+        {{"settings", "set", "Down_rate=1", "Colour=blue"},
+         cli::kExitUsage,
+         {"unknown settings key \"Colour\""}},
+        {{"settings", "set", "down_rate=1"},
+         cli::kExitUsage,
+         {"unknown settings key \"down_rate\""}},
+        {{"settings", "set", "Down_rate"}, cli::kExitUsage, {"is not KEY=VALUE"}},
+        {{"settings", "set"}, cli::kExitUsage, {"at least one KEY=VALUE"}},
+        {{"settings", "change", "Down_rate=1"}, cli::kExitUsage, {"unknown settings action"}},
+        {{"settings", "set", "connection.Colour=blue"}, cli::kExitUsage, {"unknown settings key"}},
+        {{"settings", "set", "connection.ServerPort=70000"},
+         cli::kExitBadInput,
+         {"from 1 to 65535"}},
+        {{"settings", "set", "connection.ServerPort=80a"}, cli::kExitBadInput, {"from 1 to 65535"}},
+        {{"settings", "set", "connection.RefreshSeconds=3"}, cli::kExitBadInput, {"from 5 to 180"}},
+        {{"settings", "set", "connection.Remote=yes"}, cli::kExitBadInput, {"0 (local) or 1"}},
+        {{"settings", "set", "connection.AssBt=yes"},
+         cli::kExitBadInput,
+         {"connection.AssBt takes 1"}},
+        {{"settings", "set", "connection.AssNZB="},
+         cli::kExitBadInput,
+         {"connection.AssNZB takes 1"}},
+        {{"settings", "set", "Max_peer=abc", "Up_rate=-5"},
+         cli::kExitBadInput,
+         {"Max_peer: \"abc\" is not a whole number from 0 to 999999",
+          "Up_rate: \"-5\" is not a whole number from 0 to 999999", "nothing was changed"}},
+        {{"settings", "set", "connection.ServerPort=8082", "Peer_port=65536"},
+         cli::kExitBadInput,
+         {"Peer_port: \"65536\" is not a whole number from 0 to 65535"}},
+        {{"settings", "set", "Connections=11"},
+         cli::kExitBadInput,
+         {"from 0 to 10, which the NZB"}},
+        {{"settings", "set", "Down_rate="}, cli::kExitBadInput, {"Down_rate: \"\" is not"}},
+        {{"settings", "set", "Enable_dht=yes"},
+         cli::kExitBadInput,
+         {"Enable_dht: \"yes\" is none"}},
+        {{"settings", "set", "Auth_type=3"}, cli::kExitBadInput, {"is none of 0, 1, 2"}},
+        {{"settings", "set", "Encryption=1"}, cli::kExitBadInput, {"is none of yes, no"}},
+        {{"settings", "set", "Host= "},
+         cli::kExitBadInput,
+         {"Please key in the USENET Server address."}},
+        {{"settings", "set", "Port="},
+         cli::kExitBadInput,
+         {"Please key in the USENET Server port."}},
     };
     for (const auto& c : cases) {
         const FvctlResult r = run(c.args);
-        EXPECT_EQ(r.exitCode, cli::kExitUsage) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        for (const char* message : c.messages)
+            EXPECT_TRUE(r.err.contains(message)) << message << ": " << r.err.toStdString();
     }
     EXPECT_TRUE(controlTargets().empty());
     EXPECT_EQ(sim->settings().value("Down_rate"), "0");
+    EXPECT_EQ(sim->settings().value("Max_peer"), "240");
+    EXPECT_EQ(readSettingsFile(), settingsBefore);
+
+    // What the page would show is what is sent: "+7" as 7.
+    const FvctlResult ok = run({"settings", "set", "Max_peer=+7"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    EXPECT_EQ(sim->settings().value("Max_peer"), "7");
 }
 
 TEST_F(FvctlSettings, RouterFailuresGiveTheirExitCodes) {

@@ -107,8 +107,37 @@ TEST_F(FvctlStatus, RouterFailuresAreToldApart) {
              sim->faults(Listener::Service).set(routersim::Faults::xmlPage());
          },
          3, "not a task report"},
+        // Bodies that are no task report: none of them is a list of no tasks.
+        {"garbage report",
+         [this](FvctlFixture&) {
+             routersim::Faults f;
+             f.replaceBody = true;
+             f.body = std::string("\x93\x01,,\xff garbage, \"x\",,,,,,,,,,,,,,\n\x7f", 31);
+             f.onlyTarget = "fv_print_status.cgi";
+             sim->faults(Listener::Service).set(f);
+         },
+         3, "not a task report"},
+        {"inf rows",
+         [this](FvctlFixture&) {
+             routersim::Faults f;
+             f.replaceBody = true;
+             f.body = R"([["1","a","inf","1 GB","Downloading","BT","","0","0","","","",""]])";
+             f.onlyTarget = "fv_print_status.cgi";
+             sim->faults(Listener::Service).set(f);
+         },
+         3, "not a task report"},
+        {"login answered with an unknown status, then garbage",
+         [this](FvctlFixture&) {
+             sim->auth().setMode(routersim::AuthMode::Session);
+             sim->auth().setLoginStatusLine("HTTP/1.1 999 Weird");
+             routersim::Faults f;
+             f.replaceBody = true;
+             f.body = "Weird\n";
+             sim->faults(Listener::Service).set(f);
+         },
+         3, ""},
         {"no settings file", [this](FvctlFixture&) { QFile::remove(dataFile("FVSetup.xml")); }, 10,
-         "connection settings"},
+         "no router is set up yet"},
         {"damaged settings file",
          [this](FvctlFixture&) {
              QFile f(dataFile("FVSetup.xml"));
@@ -121,6 +150,8 @@ TEST_F(FvctlStatus, RouterFailuresAreToldApart) {
         sim->clearFaults();
         refuse(false);
         sim->auth().setOtherUserLoggedIn(false);
+        sim->auth().setMode(routersim::AuthMode::Basic);
+        sim->auth().setLoginStatusLine("");
         writeSettings(kUser, kPassword);
         c.arrange(*this);
         const FvctlResult text = run({"status"});
@@ -245,6 +276,10 @@ TEST_F(FvctlStatus, WatchRedrawsUntilInterrupted) {
         },
         10000);
     ASSERT_TRUE(redrawn) << out.toStdString();
+    // Into a pipe: one list after another, each after the time it was read; no terminal codes.
+    EXPECT_GE(out.count("\n--- "), 1) << out.toStdString();
+    EXPECT_TRUE(out.startsWith("--- ")) << out.toStdString();
+    EXPECT_FALSE(out.contains('\x1b')) << out.toStdString();
     size_t reads = 0;
     for (const auto& req : sim->requests())
         reads += req.target.find("fv_print_status.cgi") != std::string::npos ? 1 : 0;

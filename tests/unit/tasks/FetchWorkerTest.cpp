@@ -25,6 +25,11 @@ TEST(FetchWorker, OutcomesAndTheTable) {
         {"report", FakeGateway::ok(taskLine("9", "n")), true, 1, false},
         {"empty report", FakeGateway::ok(""), true, 0, false},
         {"other page", FakeGateway::ok("<?xml version=\"1.0\"?>"), false, 2, false},
+        {"empty list", FakeGateway::ok("[]\n"), true, 0, false},
+        // Not a task report either: a failed fetch, never a list of no tasks.
+        {"garbage", FakeGateway::ok("\x93\x01 garbage,,,,,,,,,,,,,,,\n"), false, 2, false},
+        {"progress beyond 1", FakeGateway::ok(taskLine("9", "n", "inf")), false, 2, false},
+        {"plain text", FakeGateway::ok("Weird\n"), false, 2, false},
         {"refused", FakeGateway::failure("Socket Error # 10061"), false, 2, true},
         {"error status", FakeGateway::failure("HTTP/1.1 500 Internal Server Error"), false, 2,
          true},

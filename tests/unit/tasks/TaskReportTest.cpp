@@ -128,6 +128,34 @@ TEST(TaskReport, ReparseResetsCountAndReusesRows) {
     EXPECT_EQ(table.rows[0].id, "3");
 }
 
+TEST(TaskReport, OnlyATaskReportIsOne) {
+    const struct {
+        const char* what;
+        std::string body;
+        bool report;
+    } cases[] = {
+        {"empty", "", true},
+        {"no tasks", "[]\n", true},
+        {"one task", "[" + taskLine("1", "a") + "]\n", true},
+        {"two tasks", "[" + taskLine("1", "a") + "\n," + taskLine("2", "b") + "]\n", true},
+        {"bare task line", taskLine("1", "a"), true},
+        {"damaged second line", taskLine("1", "a") + "\ngarbage", true},
+        {"progress 0 and 1", taskLine("1", "a", "0") + "\n" + taskLine("2", "b", "1"), true},
+        {"progress not known yet", taskLine("1", "a", " "), true},
+        {"garbage", "\x93\x01 x,y,z,,,,,,,,,,,,,,\n", false},
+        {"plain word", "Weird\n", false},
+        {"html", "<html><body>OK</body></html>", false},
+        {"too few items", R"([["1","a","0.5"]])", false},
+        {"progress inf", taskLine("1", "a", "inf"), false},
+        {"progress nan", taskLine("1", "a", "nan"), false},
+        {"progress above 1", taskLine("1", "a", "1.5"), false},
+        {"progress negative", taskLine("1", "a", "-0.1"), false},
+        {"progress text", taskLine("1", "a", "half"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TaskReport::isReport(c.body), c.report) << c.what;
+}
+
 TEST(TaskReport, IdentifierRules) {
     const struct {
         const char* item;
