@@ -9,6 +9,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsmbclient-dev samba smbclient xdg-utils
     libxml2-utils mktorrent xvfb xauth iproute2
+    # The journeys: a window manager, the pointer and keyboard, screenshots, the session and
+    # accessibility buses and the screen reader's view of the windows.
+    openbox xdotool imagemagick x11-utils dbus at-spi2-core python3-pyatspi
     fonts-dejavu-core
     # Scripts of the language file beyond DejaVu: Chinese and Korean, Japanese, Thai.
     fonts-wqy-microhei fonts-ipafont-gothic fonts-tlwg-loma-otf

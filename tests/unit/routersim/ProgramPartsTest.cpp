@@ -208,6 +208,12 @@ TEST_F(Control, RequestsAreListedInOrder) {
               "service GET /a\nservice GET //ferrovane//b?x=1\nOK");
 }
 
+TEST_F(Control, SettingTellsTheServicesValue) {
+    sim->settings().setValue("Max_peer", "77");
+    EXPECT_EQ(runControlCommand(*sim, "setting Max_peer"), "77\nOK");
+    EXPECT_EQ(runControlCommand(*sim, "setting Server1.Host"), "news.example.net\nOK");
+}
+
 TEST(DemoTasks, ADozenKindsOfTaskThatMoveOverTime) {
     TaskBoard board;
     DemoTasks demo(7);

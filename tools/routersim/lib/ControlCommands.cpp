@@ -171,6 +171,8 @@ std::string runControlCommand(Simulator& sim, const std::string& line) {
     if (verb == "requests")
         return requestList(sim);
     in >> value;
+    if (verb == "setting")
+        return sim.settings().value(value) + "\nOK";
     if (verb == "tasks")
         return addTasks(sim, value);
     const auto on = onOff(value);

@@ -10,9 +10,10 @@
 //   fault <listener> expire            clear
 //   busy on|off      session on|off    expire       service on|off
 //   tasks <n>        discovery on|off  requests
+//   setting <key>    (the service's BitTorrent or NZB setting, e.g. Max_peer)
 //
 // <listener> is service, web, auth, sharelink or update. Each command answers "OK" (with
-// lines of data for "requests") or "ERR <reason>". The program takes them as the body of
+// lines of data for "requests", and the value's line for "setting") or "ERR <reason>". The program takes them as the body of
 // "POST /control" on its control port, which listens on 127.0.0.1 only.
 #pragma once
 
