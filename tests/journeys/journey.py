@@ -209,10 +209,9 @@ class Accessible:
         return states.contains(self.pyatspi.STATE_SHOWING) and states.contains(
             self.pyatspi.STATE_VISIBLE)
 
-    def all(self, role=None, name=None, pattern=None, showing=True):
-        app = self.app()
+    def all(self, role=None, name=None, pattern=None, showing=True, within=None):
         found = []
-        for node in self._walk(app):
+        for node in self._walk(within or self.app()):
             try:
                 if role and node.getRoleName() != role:
                     continue
@@ -227,10 +226,11 @@ class Accessible:
                 continue
         return found
 
-    def find(self, role=None, name=None, pattern=None, timeout=15.0):
+    def find(self, role=None, name=None, pattern=None, timeout=15.0, within=None):
         what = f"{role or 'control'} {name or pattern or ''}".strip()
         return wait_for(f"the {what} to show",
-                        lambda: (self.all(role, name, pattern) or [None])[0], timeout=timeout)
+                        lambda: (self.all(role, name, pattern, within=within) or [None])[0],
+                        timeout=timeout)
 
     def gone(self, role=None, name=None, pattern=None, timeout=15.0):
         what = f"{role or 'control'} {name or pattern or ''}".strip()
@@ -409,8 +409,8 @@ class Journey:
         self.ui.find(role="filler", name="The New Ferrovane", timeout=20)
         return self.client
 
-    def tap(self, role=None, name=None, pattern=None):
-        node = self.ui.find(role, name, pattern)
+    def tap(self, role=None, name=None, pattern=None, within=None):
+        node = self.ui.find(role, name, pattern, within=within)
         self.screen.tap(*self.ui.centre(node))
         return node
 

@@ -13,11 +13,12 @@ def remove_task(j):
 
     j.tap("table cell", TASK)
     j.tap("push button", "Remove")
-    question = ui.find(pattern=TASK, role="label", timeout=10)
+    question = ui.find("alert", timeout=10)
+    ui.find("label", TASK, within=question)
     screen.shot("asked")
     if j.requests_to("fv_ctrl=cancel"):
         raise JourneyFailure("the task was removed before the question was answered")
-    j.tap("push button", pattern=r"^(&?Yes|&?Remove|OK)$")
+    j.tap("push button", pattern=r"^&?(Yes|Remove|OK)$", within=question)
     wait_for("the remove command to reach the router",
              lambda: j.requests_to("fv_ctrl=cancel"), timeout=15)
     ui.gone("table row", pattern="^" + TASK.replace(".", r"\."), timeout=20)
