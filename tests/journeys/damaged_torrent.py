@@ -1,6 +1,7 @@
 # A damaged torrent is refused before it is queued; a torrent the router refuses stays visible
-# with Retry and Remove; removing it lets the next queued file go to the router.
+# with Retry and Delete; deleting it lets the next queued file go to the router.
 import os
+import time
 
 import journey
 from journey import JourneyFailure, wait_for
@@ -16,7 +17,6 @@ def add_file(j, path):
 
 def damaged_torrent(j):
     router = j.start_router()
-    ui, screen = j.ui, j.screen
     whole = journey.write_torrent(os.path.join(j.work, "whole.torrent"), "whole",
                                   [("a.mkv", 500000), ("b.mkv", 600000)])
     with open(whole, "rb") as f:
@@ -27,6 +27,7 @@ def damaged_torrent(j):
     refused = journey.write_torrent(os.path.join(j.work, "refused.torrent"), "refused",
                                     [("c.mkv", 500000), ("d.mkv", 600000)])
     j.start_client()
+    ui, screen = j.ui, j.screen
     ui.find("status bar", "Online", timeout=30)
 
     add_file(j, damaged)
@@ -42,8 +43,8 @@ def damaged_torrent(j):
     add_file(j, refused)
     ui.find("label", "refused.torrent")
     j.tap("push button", "OK")
-    retry = ui.find("push button", "Retry", timeout=30)
-    ui.find("push button", pattern=r"^Remove", timeout=5)
+    ui.find("push button", "Retry", timeout=30)
+    ui.find("push button", "Delete", timeout=5)
     screen.shot("refused-by-router")
     router.control("clear")
 
@@ -51,17 +52,15 @@ def damaged_torrent(j):
     ui.find("label", "whole.torrent")
     j.tap("push button", "OK")
     # The refused file stays until the user acts, also across refreshes.
-    import time
     time.sleep(6)
     if not ui.all("push button", "Retry"):
         raise JourneyFailure("the refusal vanished before the user acted")
+    ui.find("status bar", pattern=r"refused\.torrent")
     before = len(j.requests_to("fv_uploadbt.cgi?filename="))
-    failure_remove = [b for b in ui.all("push button") if (b.name or "").startswith("Remove")
-                      and b is not None]
-    # The failure's own Remove sits beside Retry, not among the eight command buttons.
-    rx, ry, _, _ = ui.extents(retry)
-    nearest = min(failure_remove, key=lambda b: abs(ui.extents(b)[1] - ry))
-    screen.tap(*ui.centre(nearest))
+    j.tap("push button", "Delete")
+    question = ui.all("alert")
+    if question:
+        j.tap("push button", pattern=r"^&?(Yes|Remove|Delete|OK)$", within=question[0])
     wait_for("the next queued file to reach the router",
              lambda: len(j.requests_to("fv_uploadbt.cgi?filename=")) > before, timeout=20)
     ui.find("table row", pattern=r"^whole, ", timeout=20)

@@ -19,6 +19,7 @@ import traceback
 import urllib.request
 
 SKIP = 77
+STARTED = time.monotonic()
 
 
 def skip(reason):
@@ -174,6 +175,7 @@ class Screen:
         time.sleep(0.1)
 
     def shot(self, name):
+        print(f"{time.monotonic() - STARTED:6.1f} s  screenshot {name}", flush=True)
         self.count += 1
         path = os.path.join(self.shots, f"{self.count:02d}-{name}.png")
         subprocess.run(["import", "-window", "root", path], env=self.env, check=False,
