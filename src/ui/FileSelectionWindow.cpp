@@ -14,6 +14,7 @@
 #include "platform/DebugLog.h"
 #include "ui/ImageButton.h"
 #include "ui/SkinImage.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowTextWriter.h"
 
 namespace fv::ui {
@@ -40,6 +41,7 @@ FileSelectionWindow::FileSelectionWindow(FileSelectionModel model, Hooks hooks, 
     setFixedSize(kWidth, kHeight);
     buildWidgets();
     drawRows();
+    centreOver(*this, hooks_.mainWindow ? hooks_.mainWindow : parentWidget());
     if (model_.rows().empty())
         return;  // nothing to choose: no hints, no forward
     if (!hooks_.mainShown)

@@ -11,6 +11,7 @@
 #include "i18n/TextSet.h"
 #include "ui/ImageButton.h"
 #include "ui/SkinImage.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowTextWriter.h"
 #include "update/UpdateControlNames.h"
 
@@ -145,7 +146,7 @@ void UpdateWindow::showEvent(QShowEvent* event) {
     // Over the middle of the main window, then brought to the front as the original did:
     // restored, raised, focused.
     if (QWidget* owner = parentWidget())
-        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+        centreOver(*this, owner);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();

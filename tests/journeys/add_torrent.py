@@ -21,11 +21,12 @@ def add_torrent(j):
     screen.tap(*ui.centre(name_field))
     screen.type(torrent)
     screen.key("Return")
-    ui.find("label", "Season 2.torrent")
+    choice = ui.find("filler", "Bt Select")
+    ui.find("label", "Season 2.torrent", within=choice)
     # The .mkv and .srt files come chosen; the second episode is left out.
     screen.tap(*ui.centre(ui.box_of_row("S02/e02.mkv")))
     screen.shot("chosen")
-    j.tap("push button", "OK")
+    j.tap("push button", "OK", within=choice)
     ui.gone("label", "Season 2.torrent")
 
     choices = wait_for("the file choice to reach the router",

@@ -15,6 +15,14 @@ def add_file(j, path):
     screen.key("Return")
 
 
+def choose_all(j, title):
+    """OK in the file choice of the torrent named title, with the files it proposes."""
+    choice = j.ui.find("filler", "Bt Select")
+    j.ui.find("label", title, within=choice)
+    j.tap("push button", "OK", within=choice)
+    j.ui.gone("label", title)
+
+
 def damaged_torrent(j):
     router = j.start_router()
     whole = journey.write_torrent(os.path.join(j.work, "whole.torrent"), "whole",
@@ -31,9 +39,11 @@ def damaged_torrent(j):
     ui.find("status bar", "Online", timeout=30)
 
     add_file(j, damaged)
-    ui.find(pattern=r"Wrong Format of Bt File\.", timeout=10)
+    choice = ui.find("filler", "Bt Select")
+    ui.find(pattern=r"Wrong Format of Bt File\.", within=choice, timeout=10)
     screen.shot("damaged-refused")
-    j.tap("push button", pattern=r"^(OK|&OK)$")
+    j.tap("push button", "OK", within=choice)
+    ui.gone(pattern=r"Wrong Format of Bt File\.")
     if os.path.exists(os.path.join(j.data, "FVTask.xml")):
         with open(os.path.join(j.data, "FVTask.xml"), "rb") as f:
             if b"d\x00a\x00m\x00a\x00g\x00e\x00d" in f.read():
@@ -41,16 +51,14 @@ def damaged_torrent(j):
 
     router.control("fault service answer ACK_FAIL\nfault service only fv_uploadbt.cgi")
     add_file(j, refused)
-    ui.find("label", "refused.torrent")
-    j.tap("push button", "OK")
+    choose_all(j, "refused.torrent")
     ui.find("push button", "Retry", timeout=30)
     ui.find("push button", "Delete", timeout=5)
     screen.shot("refused-by-router")
     router.control("clear")
 
     add_file(j, whole)
-    ui.find("label", "whole.torrent")
-    j.tap("push button", "OK")
+    choose_all(j, "whole.torrent")
     # The refused file stays until the user acts, also across refreshes.
     time.sleep(6)
     if not ui.all("push button", "Retry"):

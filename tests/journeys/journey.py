@@ -199,29 +199,35 @@ class Accessible:
                 return a
         return None
 
-    def _walk(self, node, depth=0):
-        if node is None or depth > 25:
-            return
-        yield node
-        for i in range(node.childCount):
-            yield from self._walk(node.getChildAtIndex(i), depth + 1)
-
     def _showing(self, node):
         states = node.getState()
         return states.contains(self.pyatspi.STATE_SHOWING) and states.contains(
             self.pyatspi.STATE_VISIBLE)
 
+    def _walk(self, node, showing, depth=0):
+        """Every control below node; with showing, a hidden control's children are passed
+        over with it (each look is a round trip on the bus)."""
+        if node is None or depth > 25:
+            return
+        try:
+            if showing and depth > 0 and not self._showing(node):
+                return
+            yield node
+            children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+        except Exception:
+            return
+        for child in children:
+            yield from self._walk(child, showing, depth + 1)
+
     def all(self, role=None, name=None, pattern=None, showing=True, within=None):
         found = []
-        for node in self._walk(within or self.app()):
+        for node in self._walk(within or self.app(), showing):
             try:
                 if role and node.getRoleName() != role:
                     continue
                 if name is not None and node.name != name:
                     continue
                 if pattern is not None and not re.search(pattern, node.name or ""):
-                    continue
-                if showing and not self._showing(node):
                     continue
                 found.append(node)
             except Exception:
@@ -243,23 +249,26 @@ class Accessible:
         control after the label among its siblings (what a "labelled by" relation says)."""
         wanted = label.rstrip(":").strip()
 
+        editable = ("text", "password text", "combo box", "spin button")
+
+        def plain(node):
+            return (node.name or "").rstrip(":").strip()
+
         def look():
-            for role in ("text", "password text", "combo box", "spin button"):
-                for node in self.all(role):
-                    if (node.name or "").rstrip(":").strip() == wanted:
-                        return node
-            for node in self.all("label"):
-                if (node.name or "").rstrip(":").strip() != wanted:
+            nodes = [(n, n.getRoleName()) for n in self.all()]
+            for node, role in nodes:
+                if role in editable and plain(node) == wanted:
+                    return node
+            for i, (node, role) in enumerate(nodes):
+                if role != "label" or plain(node) != wanted:
                     continue
-                parent = node.parent
-                after = False
-                for i in range(parent.childCount):
-                    sibling = parent.getChildAtIndex(i)
-                    if sibling == node:
-                        after = True
-                    elif after and sibling.getRoleName() in ("text", "password text",
-                                                             "combo box", "spin button"):
+                for sibling, sibling_role in nodes[i + 1:]:
+                    if sibling.parent != node.parent:
+                        continue
+                    if sibling_role in editable:
                         return sibling
+                    if sibling_role == "label":
+                        break
             return None
 
         return wait_for(f"the field {label}", look, timeout=timeout)
@@ -384,7 +393,7 @@ class Journey:
             return "window id" in r.stdout
 
         try:
-            wait_for("openbox to manage the screen", window_manager_up, timeout=10)
+            wait_for("openbox to manage the screen", window_manager_up, timeout=30)
         except JourneyFailure:
             skip("openbox did not start; see " + os.path.join(self.logs, "openbox.log"))
         os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
@@ -413,7 +422,10 @@ class Journey:
 
     def tap(self, role=None, name=None, pattern=None, within=None):
         node = self.ui.find(role, name, pattern, within=within)
-        self.screen.tap(*self.ui.centre(node))
+        x, y = self.ui.centre(node)
+        print(f"{time.monotonic() - STARTED:6.1f} s  tap {role} {name or pattern} at {x},{y}",
+              flush=True)
+        self.screen.tap(x, y)
         return node
 
     def main_window_origin(self):

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,27 @@ TEST_F(BtSelectWindow, PositionHintIsUsedOnceAfterTheShortTimer) {
     const QPoint offset = w->frameGeometry().center() - main.frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 2);  // centring rounds odd sizes
     w->close();
+}
+
+// Opened by Add Task, a drop or a second start: over the main window where the user looks, or
+// over the middle of the screen while the main window is in the tray; never where the window
+// manager finds room.
+TEST_F(BtSelectWindow, OpensOverTheMainWindowOrTheScreensMiddle) {
+    for (const bool mainShown : {true, false}) {
+        SCOPED_TRACE(mainShown ? "main window shown" : "main window hidden");
+        QWidget main;
+        main.setGeometry(40, 60, 600, 400);
+        if (mainShown)
+            main.show();
+        FileSelectionWindow::Hooks hooks;
+        hooks.mainWindow = &main;
+        QPointer<FileSelectionWindow> w = new FileSelectionWindow(
+            FileSelectionModel("/d/a.torrent", files({{"a.mkv", 1}})), hooks);
+        const QPoint wanted =
+            mainShown ? main.frameGeometry().center() : main.screen()->availableGeometry().center();
+        EXPECT_LE((w->frameGeometry().center() - wanted).manhattanLength(), 2);
+        w->close();
+    }
 }
 
 }  // namespace
