@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QThread>
 #include <algorithm>
@@ -356,11 +357,43 @@ SingleInstance::~SingleInstance() {
     d_->lock.unlock();
 }
 
+QString SingleInstance::desktopSession() {
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform.startsWith(QLatin1String("offscreen")) ||
+        platform.startsWith(QLatin1String("minimal")))
+        return QString();
+    QString kind = QStringLiteral("wayland");
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty()) {
+        kind = QStringLiteral("x11");
+        display = qEnvironmentVariable("DISPLAY");
+        // ":0" and ":0.0" are the same display; the screen does not make another session.
+        static const QRegularExpression screen(QStringLiteral("\\.\\d+$"));
+        display.remove(screen);
+    }
+    if (display.isEmpty())
+        return QString();
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9]+"));
+    display.replace(unsafe, QStringLiteral("-"));
+    return kind + QLatin1Char('-') + display.remove(QRegularExpression(QStringLiteral("^-+|-+$")));
+}
+
 QString SingleInstance::defaultFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (qEnvironmentVariableIsEmpty("FV_DATA_DIR") && !runtime.isEmpty())
-        return QDir::cleanPath(runtime + QStringLiteral("/ferrovane"));
-    return AppPaths::dataFolder() + QStringLiteral("run");
+    const QString session = desktopSession();
+    if (session.isEmpty()) {
+        // No desktop to share (tests, a headless run): the data folder decides.
+        if (qEnvironmentVariableIsEmpty("FV_DATA_DIR") && !runtime.isEmpty())
+            return QDir::cleanPath(runtime + QStringLiteral("/ferrovane"));
+        return AppPaths::dataFolder() + QStringLiteral("run");
+    }
+    // One client per user and desktop, whatever data folder each start was given: a file
+    // opened on that desktop goes to the client running there. One level below a shared
+    // folder only, so that nobody else can own a folder on the way.
+    const QString base = !runtime.isEmpty()
+                             ? runtime + QStringLiteral("/ferrovane")
+                             : QDir::tempPath() + QStringLiteral("/ferrovane-%1").arg(::geteuid());
+    return QDir::cleanPath(base + QLatin1Char('-') + session);
 }
 
 SingleInstance::Role SingleInstance::start(int settleMs) {

@@ -31,9 +31,14 @@ class SingleInstance {
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // FV_DATA_DIR set (tests, demo): "<data folder>run"; else $XDG_RUNTIME_DIR/ferrovane;
-    // else "<data folder>run".
+    // On a desktop: one folder per user and desktop session, whatever the data folder
+    // ($XDG_RUNTIME_DIR/ferrovane-SESSION, else /tmp/ferrovane-UID-SESSION). Without one
+    // (offscreen, no display): with FV_DATA_DIR set "<data folder>run"; else
+    // $XDG_RUNTIME_DIR/ferrovane; else "<data folder>run".
     static QString defaultFolder();
+    // The desktop a window of this process would appear on ("x11-0", "wayland-wayland-0"),
+    // from the environment; empty without one.
+    static QString desktopSession();
 
     // Decides the role once. settleMs bounds how long a start keeps retrying while another
     // process holds the lock but does not answer yet (it may be starting or ending).

@@ -72,11 +72,15 @@ bool writeSettingsFile(const Simulator& sim, const Options& options) {
     s.authPort = sim.port(Listener::Auth);
     s.webDavHttpsPort = sim.port(Listener::ShareLink);
     std::string error;
-    if (!writeClientSettings(options.clientSettingsPath, s, &error)) {
+    const bool written = options.keepClientSettings
+                             ? pointClientSettings(options.clientSettingsPath, s, &error)
+                             : writeClientSettings(options.clientSettingsPath, s, &error);
+    if (!written) {
         std::fprintf(stderr, "fv-routersim: cannot write the client settings: %s\n", error.c_str());
         return false;
     }
-    std::printf("fv-routersim: client settings written to %s\n",
+    std::printf("fv-routersim: client settings %s %s\n",
+                options.keepClientSettings ? "pointed at this router in" : "written to",
                 options.clientSettingsPath.c_str());
     std::fflush(stdout);
     return true;

@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,6 +100,101 @@ INSTANTIATE_TEST_SUITE_P(
                       HandOffCase{"Longest511", "/" + QString(510, 'p'), true},
                       HandOffCase{"LongPathHandedWhole", "/" + QString(3000, 'q') + ".nzb", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The environment variables that decide the default folder, set for one test and put back.
+class SessionEnvironment {
+  public:
+    static constexpr const char* kNames[] = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                                             "FV_DATA_DIR", "QT_QPA_PLATFORM"};
+    SessionEnvironment() {
+        for (const char* name : kNames)
+            saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    }
+    ~SessionEnvironment() {
+        for (const auto& v : saved_) {
+            if (v.set)
+                qputenv(v.name, v.value);
+            else
+                qunsetenv(v.name);
+        }
+    }
+    // Unset what is empty.
+    void set(const char* name, const QString& value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    }
+
+  private:
+    struct Saved {
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Saved> saved_;
+};
+
+// A file opened on a desktop goes to the client running on that desktop, whatever data folder
+// either start was given (the demo's client has its own); without a desktop the data folder
+// keeps clients apart, as tests run side by side.
+TEST(SingleInstanceFolder, KeysOnTheDesktopNotTheDataFolder) {
+    const struct {
+        const char* what;
+        QString display, wayland, runtime, dataDir, platform;
+        QString expected;
+    } cases[] = {
+        {"x11 display", ":41", "", "/run/user/7", "", "xcb", "/run/user/7/ferrovane-x11-41"},
+        {"same display, demo data folder", ":41.0", "", "/run/user/7", "/d/demo", "",
+         "/run/user/7/ferrovane-x11-41"},
+        {"remote display", "localhost:10.0", "", "/run/user/7", "", "",
+         "/run/user/7/ferrovane-x11-localhost-10"},
+        {"wayland wins", ":1", "wayland-0", "/run/user/7", "/d/demo", "",
+         "/run/user/7/ferrovane-wayland-wayland-0"},
+        {"no runtime folder", ":41", "", "", "/d/demo", "",
+         QDir::tempPath() + QStringLiteral("/ferrovane-%1-x11-41").arg(::geteuid())},
+        {"offscreen", ":41", "", "/run/user/7", "/d/test", "offscreen", "/d/test/run"},
+        {"no display, data folder", "", "", "/run/user/7", "/d/test", "", "/d/test/run"},
+        {"no display, runtime folder", "", "", "/run/user/7", "", "", "/run/user/7/ferrovane"},
+    };
+    for (const auto& c : cases) {
+        SessionEnvironment env;
+        env.set("DISPLAY", c.display);
+        env.set("WAYLAND_DISPLAY", c.wayland);
+        env.set("XDG_RUNTIME_DIR", c.runtime);
+        env.set("FV_DATA_DIR", c.dataDir);
+        env.set("QT_QPA_PLATFORM", c.platform);
+        EXPECT_EQ(SingleInstance::defaultFolder().toStdString(), c.expected.toStdString())
+            << c.what;
+    }
+}
+
+TEST_F(SingleInstanceTest, StartsWithOtherDataFoldersOnOneDesktopMeet) {
+    SessionEnvironment env;
+    env.set("DISPLAY", ":97");
+    env.set("WAYLAND_DISPLAY", "");
+    env.set("XDG_RUNTIME_DIR", scratch_.path());
+    env.set("QT_QPA_PLATFORM", "xcb");
+    env.set("FV_DATA_DIR", scratch_.file("demo"));
+    SingleInstance first(SingleInstance::defaultFolder());
+    ASSERT_EQ(first.start(), SingleInstance::Role::First);
+    first.setHandOffHandler([this](const QString& path) { journal_ << "HANDOFF:" + path; });
+    first.setRestoreHandler([this] { journal_ << "RESTORE"; });
+
+    env.set("FV_DATA_DIR", scratch_.file("elsewhere"));
+    const SingleInstance::Outcome outcome = besideEventLoop([] {
+        SingleInstance second(SingleInstance::defaultFolder());
+        if (second.start(2000) != SingleInstance::Role::Second)
+            return SingleInstance::Outcome{false, false, "second start became first"};
+        return second.handToRunning("/home/ana/a.torrent", 10000);
+    });
+    EXPECT_TRUE(outcome.handedOver) << outcome.error.toStdString();
+    EXPECT_EQ(journal_, (QStringList{"HANDOFF:/home/ana/a.torrent", "RESTORE"}));
+
+    env.set("DISPLAY", ":98");  // another desktop has a client of its own
+    SingleInstance other(SingleInstance::defaultFolder());
+    EXPECT_EQ(other.start(500), SingleInstance::Role::First);
+}
 
 TEST_F(SingleInstanceTest, FolderIsMadePrivate) {
     QDir().mkpath(folder());

@@ -142,6 +142,59 @@ TEST(ClientSettingsFile, ReplacesAnOldFileWholeAndLeavesNoTemporary) {
     EXPECT_EQ(entries, 1);
 }
 
+// The demo starting again: what the user changed in the client stays, only where the router
+// listens now is put in; the first start gets a whole file; a damaged file is not replaced.
+TEST(ClientSettingsFile, PointingKeepsTheUsersValuesAndSeedsOnlyOnce) {
+    fv::test::ScratchDir dir;
+    const std::string path = dir.file("FVSetup.xml").toStdString();
+    ClientSettings first;
+    first.servicePort = 18081;
+    first.user = "admin";
+    first.password = "admin";
+    std::string error;
+    ASSERT_TRUE(pointClientSettings(path, first, &error)) << error;
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes, clientSettingsDocument(first)) << "the first start seeds a whole file";
+    }
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(path.c_str()));
+    auto column = doc.child("root").child("ConColumn");
+    column.child("Autorefresh").text().set("30");  // the user's change in Settings
+    column.child("UserName").text().set("bob");
+    column.remove_child("WebDavHttpsPort");
+    ASSERT_TRUE(doc.save_file(path.c_str(), "\t", pugi::format_default | pugi::format_write_bom,
+                              pugi::encoding_utf16_le));
+
+    ClientSettings again = first;
+    again.servicePort = 28081;
+    again.authPort = 28443;
+    again.webDavHttpsPort = 4443;
+    ASSERT_TRUE(pointClientSettings(path, again, &error)) << error;
+    pugi::xml_document after;
+    ASSERT_TRUE(after.load_file(path.c_str()));
+    const auto kept = after.child("root").child("ConColumn");
+    const std::vector<std::pair<const char*, std::string>> expected = {
+        {"Autorefresh", "30"},          {"UserName", "bob"},
+        {"Password", "admin"},          {"Port", "28081"},
+        {"AuthPort", "28443"},          {"WebDavHttpsPort", "4443"},
+        {"FVAddressLocal", "127.0.0.1"}};
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(kept.child_value(name), value) << name;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    std::ofstream(path, std::ios::trunc) << "<root><ConColumn><Port>1";
+    EXPECT_FALSE(pointClientSettings(path, again, &error));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "<root><ConColumn><Port>1")
+        << "a damaged file is left for the client to report";
+}
+
 TEST(ClientSettingsFile, UnwritableFolderIsAnError) {
     std::string error;
     EXPECT_FALSE(writeClientSettings("/nonexistent-folder/FVSetup.xml", ClientSettings{}, &error));

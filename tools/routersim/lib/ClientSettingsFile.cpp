@@ -35,6 +35,28 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+void setChild(pugi::xml_node column, const char* name, const std::string& value) {
+    pugi::xml_node child = column.child(name);
+    if (!child)
+        child = column.append_child(name);
+    child.text().set(value.c_str());
+}
+
+bool replaceFile(const std::string& path, const std::string& data, std::string* error) {
+    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool ok = fd >= 0 && ::fchmod(fd, 0600) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        if (error)
+            *error = path + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+    }
+    return ok;
+}
+
 }  // namespace
 
 std::string clientSettingsDocument(const ClientSettings& s) {
@@ -64,21 +86,30 @@ std::string clientSettingsDocument(const ClientSettings& s) {
     return out.str();
 }
 
+bool pointClientSettings(const std::string& path, const ClientSettings& s, std::string* error) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return writeClientSettings(path, s, error);
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    pugi::xml_node column = doc.child("root").child("ConColumn");
+    if (!parsed || !column) {
+        if (error)
+            *error = path + ": not a settings file that can be read; left as it is";
+        return false;
+    }
+    setChild(column, "FVAddressLocal", s.address);
+    setChild(column, "Port", std::to_string(s.servicePort));
+    setChild(column, "AuthPort", std::to_string(s.authPort));
+    setChild(column, "WebDavHttpsPort", portText(s.webDavHttpsPort));
+    std::ostringstream out;
+    doc.save(out, "\t", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf16_le);
+    return replaceFile(path, out.str(), error);
+}
+
 bool writeClientSettings(const std::string& path, const ClientSettings& settings,
                          std::string* error) {
-    const std::string data = clientSettingsDocument(settings);
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0 && ::fchmod(fd, 0600) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        if (error)
-            *error = path + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    return replaceFile(path, clientSettingsDocument(settings), error);
 }
 
 }  // namespace routersim

@@ -24,5 +24,11 @@ struct ClientSettings {
 std::string clientSettingsDocument(const ClientSettings& settings);
 bool writeClientSettings(const std::string& path, const ClientSettings& settings,
                          std::string* error);
+// A demo that starts again: a file that exists keeps everything the user changed and only
+// learns where this router listens now (address, service, authentication and share-link
+// ports); without a file, a whole one is written. A file that cannot be read is left alone
+// (an error): the client says what is wrong with it.
+bool pointClientSettings(const std::string& path, const ClientSettings& settings,
+                         std::string* error);
 
 }  // namespace routersim

@@ -48,6 +48,10 @@ std::string* textFlag(Options& o, const std::string& flag) {
         return &o.config.updateVersion;
     if (flag == "--write-client-settings")
         return &o.clientSettingsPath;
+    if (flag == "--point-client-settings") {
+        o.keepClientSettings = true;
+        return &o.clientSettingsPath;
+    }
     if (flag == "--write-update-site")
         return &o.updateSiteFolder;
     RouterFacts& f = o.config.facts;
@@ -196,6 +200,8 @@ std::string usage() {
            "2.2.0.1)\n"
            "  --demo                      a dozen tasks whose progress changes over time\n"
            "  --write-client-settings P   write a client settings file pointing at this router\n"
+           "  --point-client-settings P   the same when P does not exist; else change only the\n"
+           "                              router's address and ports in it, keeping the rest\n"
            "  --write-update-site D       write D/update-site (the update server's URL) and\n"
            "                              D/update-ca.pem (the authority that signed it)\n"
            "  --control [--control-port N]  line-based fault control on loopback (default: a free "
