@@ -211,7 +211,8 @@ int SettingsCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
         int exitCode = kExitUsage;
         auto parsed = parseChanges(positionals.mid(1), &error, &exitCode);
         if (!parsed) {
-            io.error(error);
+            for (const QString& line : error.split(QLatin1Char('\n')))
+                io.error(line);
             return exitCode;
         }
         changes = std::move(*parsed);
