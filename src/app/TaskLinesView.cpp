@@ -23,6 +23,7 @@ void TaskLinesView::paint(const TaskRowSource& rows) {
             l.texts[c] = rows.text(row, c);
         l.picture = ProgressPicture::index(l.texts[kColProgress]);
         l.acceptsInput = true;
+        l.stale = rows.stale(row);
     }
 }
 

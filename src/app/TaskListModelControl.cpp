@@ -68,6 +68,11 @@ std::optional<SortIndicator> TaskListModelControl::sortIndicator() const {
     return SortIndicator{order.column, order.descending};
 }
 
+bool TaskListModelControl::stale(int row) const {
+    const int m = modelRow(row);
+    return model_.validRow(m) && model_.row(m).stale;
+}
+
 void TaskListModelControl::setViewState(int topRow, int selectedRow) {
     const int selected = modelRow(selectedRow);
     if (topRow == model_.topRow() && selected == model_.selectedRow())

@@ -18,6 +18,7 @@ class TaskListModelControl final : public TaskListControl {
     int rowCount() const override;
     QString caption(int row) const override;
     QString text(int row, int column) const override;
+    bool stale(int row) const override;
     std::optional<uint64_t> revision() const override { return model_.revision() + filterChanges_; }
     void sortByColumn(int column) override { model_.sortByColumn(column); }
     std::optional<SortIndicator> sortIndicator() const override;
@@ -49,6 +50,7 @@ class TaskListModelControl final : public TaskListControl {
         int rowCount() const override { return model_.rowCount(); }
         QString caption(int row) const override;
         QString text(int row, int column) const override;
+        bool stale(int row) const override { return model_.validRow(row) && model_.row(row).stale; }
         std::optional<uint64_t> revision() const override { return model_.revision(); }
 
       private:

@@ -110,6 +110,8 @@ void RefreshCycle::onReportFetched() {
         d_.mainForm->setText(main_names::ConnectStatus, (*d_.texts)[Msg::FormMainMsg5]);
         showConnected(false);
         s.failureCounter = kGraceFailures + 1;
+        // Offline shown: the list must not pass its last speeds off as live.
+        d_.model->markRouterRowsStale();
         return;
     }
     d_.mainForm->setVisible(main_names::FetchFailure, false);

@@ -32,6 +32,7 @@ bool TaskListBuilder::routerRow(const TaskReportRow& info, TaskListRow& row, std
     row.texts[TaskListRow::DownloadSpeed] = text8(info.downloadSpeed());
     row.texts[TaskListRow::UploadSpeed] = text8(info.uploadSpeed());
     row.selected = false;
+    row.stale = false;
     return true;
 }
 

@@ -107,6 +107,20 @@ void TaskListModel::setRowSelected(int index, bool selected) {
         rows_[static_cast<size_t>(index)].selected = selected;
 }
 
+void TaskListModel::markRouterRowsStale() {
+    bool any = false;
+    for (TaskListRow& r : rows_) {
+        if (r.isUploadRow() || r.stale)
+            continue;
+        r.stale = true;
+        r.texts[TaskListRow::DownloadSpeed].clear();
+        r.texts[TaskListRow::UploadSpeed].clear();
+        any = true;
+    }
+    if (any)
+        changed();
+}
+
 void TaskListModel::setSelectedRow(int32_t row) {
     selectedRow_ = row;
     changed();

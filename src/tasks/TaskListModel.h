@@ -38,6 +38,9 @@ class TaskListModel : public QObject {
     void removeRow(int index);
     void clear();
     void setRowSelected(int index, bool selected);
+    // The router stopped answering: its tasks' rows stay as last reported, without their
+    // speeds (and so without a time left), marked stale until a refresh replaces them.
+    void markRouterRowsStale();
 
     // Groups several changes into one repaint.
     void beginUpdate() { ++updateDepth_; }

@@ -31,6 +31,8 @@ struct TaskListRow {
     std::array<QString, ColumnCount> texts;
     bool selected = false;      // the per-row mark the commands set while they act on a row
     uint64_t queueEntryId = 0;  // for an upload row, the queue entry it stands for
+    // What the router last reported, kept while it does not answer: no speeds, no time left.
+    bool stale = false;
 
     bool isUploadRow() const { return caption == kUploadCaption; }
     bool operator==(const TaskListRow&) const = default;

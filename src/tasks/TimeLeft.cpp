@@ -52,6 +52,8 @@ std::optional<double> TimeLeft::percent(const QString& text) {
 }
 
 TimeLeft TimeLeft::of(const TaskListRow& row) {
+    if (row.stale)
+        return {};  // no speed to go by
     return of(row.texts[TaskListRow::Status], row.texts[TaskListRow::Progress],
               row.texts[TaskListRow::Size], row.texts[TaskListRow::DownloadSpeed],
               row.isUploadRow());

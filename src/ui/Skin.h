@@ -55,6 +55,8 @@ class Skin {
     static QColor body() { return QColor(0xf3, 0xf6, 0xf9); }
     static QColor ink() { return QColor(0x22, 0x33, 0x44); }
     static QColor mutedInk() { return QColor(0x5d, 0x6d, 0x7e); }
+    // Texts that show a past state (a task list the router has not confirmed since).
+    static QColor staleInk() { return QColor(0xa5, 0xb0, 0xbb); }
     static QColor warning() { return QColor(0xc6, 0x3b, 0x2b); }
     static QColor lineRule() { return QColor(0xdf, 0xe5, 0xec); }
 

@@ -17,10 +17,20 @@ void SkinImage::setPicture(std::optional<Skin::Picture> picture) {
     update();
 }
 
+void SkinImage::setDimmed(bool dimmed) {
+    if (dimmed_ == dimmed)
+        return;
+    dimmed_ = dimmed;
+    setProperty("dimmed", dimmed);
+    update();
+}
+
 void SkinImage::paintEvent(QPaintEvent*) {
     if (!picture_)
         return;
     QPainter p(this);
+    if (dimmed_)
+        p.setOpacity(0.35);
     Skin::draw(p, QRectF(rect()), *picture_);
 }
 

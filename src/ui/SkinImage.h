@@ -18,12 +18,15 @@ class SkinImage : public QWidget {
 
     void setPicture(std::optional<Skin::Picture> picture);
     std::optional<Skin::Picture> picture() const { return picture_; }
+    // Drawn faintly (a stale line's progress); the property "dimmed" tells tests.
+    void setDimmed(bool dimmed);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     std::optional<Skin::Picture> picture_;
+    bool dimmed_ = false;
 };
 
 }  // namespace fv::ui

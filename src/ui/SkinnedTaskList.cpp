@@ -326,15 +326,19 @@ void SkinnedTaskList::render() {
     for (int n = 0; n < lineCount(); ++n) {
         const ShownLine& shown = view_.line(n);
         Line& line = lines_[n];
-        for (int k = 0; k < kColumnCount; ++k)
+        for (int k = 0; k < kColumnCount; ++k) {
             line.labels[k]->setText(shown.texts[k]);
-        // Runs every second for every line: only a change of colour touches the palette.
-        const QColor colour = statusColour(shown.texts[kColStatus]);
-        if (line.labels[kColStatus]->palette().color(QPalette::WindowText) != colour) {
-            QPalette pal = line.labels[kColStatus]->palette();
-            pal.setColor(QPalette::WindowText, colour);
-            line.labels[kColStatus]->setPalette(pal);
+            // Runs every second for every line: only a change of colour touches the palette.
+            const QColor colour = shown.stale       ? Skin::staleInk()
+                                  : k == kColStatus ? statusColour(shown.texts[kColStatus])
+                                                    : Skin::ink();
+            if (line.labels[k]->palette().color(QPalette::WindowText) != colour) {
+                QPalette pal = line.labels[k]->palette();
+                pal.setColor(QPalette::WindowText, colour);
+                line.labels[k]->setPalette(pal);
+            }
         }
+        line.progress->setDimmed(shown.stale);
         line.progress->setPicture(
             shown.picture >= 0 ? std::optional<Skin::Picture>(Skin::signalPicture(shown.picture))
                                : std::nullopt);

@@ -24,6 +24,7 @@
 #include "tasks/MainControlNames.h"
 #include "tasks/TaskListModel.h"
 #include "ui/ImageButton.h"
+#include "ui/Skin.h"
 #include "ui/SkinnedTaskList.h"
 #include "ui/SpeedPlot.h"
 #include "ui/main/RunningClient.h"
@@ -339,12 +340,31 @@ TEST_F(ClientWindow, RemoveOfAQueuedRowAfterTheQueueMoved) {
 }
 
 // The indicator follows the router: offline on the sixth failed refresh, online again with
-// the first answer.
+// the first answer. While offline the list shows its last tasks as stale: dimmed, without the
+// speeds and times left that no longer hold.
 TEST_F(ClientWindow, RouterSwitchedOffAndOn) {
-    addTask("7", "first.iso");
+    routersim::Task t;
+    t.id = "7";
+    t.name = "first.iso";
+    t.sizeBytes = int64_t(4) << 30;
+    t.doneBytes = 1 << 20;
+    t.downBytesPerSec = 300 << 10;
+    t.upBytesPerSec = 20 << 10;
+    sim.board().add(t);
     launch();
     ASSERT_TRUE(waitFor([&] { return online(); }, 10000));
     EXPECT_TRUE(find("Img_Connected_Main")->isVisible());
+    auto colour = [&](const char* name) {
+        return find<QLabel>(QString::fromLatin1(name))->palette().color(QPalette::WindowText);
+    };
+    auto dimmed = [&] { return find("img_FVPageInfoListViewProgress_1")->property("dimmed"); };
+    ASSERT_TRUE(waitFor([&] { return !text("lab_FVPageInfoLVDLSp_1").isEmpty(); }, 10000));
+    const QStringList live = {"lab_FVPageInfoLVDLSp_1", "lab_FVPageInfoLVUpSp_1",
+                              "lab_FVPageInfoLVTimeLeft_1"};
+    for (const QString& cell : live)
+        EXPECT_FALSE(text(cell).isEmpty()) << cell.toStdString();
+    EXPECT_NE(colour("lab_FVPageInfoLVName_1"), ui::Skin::staleInk());
+    EXPECT_FALSE(dimmed().toBool());
     sim.faults(Listener::Service).setRefuse(true);
     ASSERT_TRUE(waitFor(
         [&] {
@@ -354,9 +374,23 @@ TEST_F(ClientWindow, RouterSwitchedOffAndOn) {
     EXPECT_TRUE(find("Img_DisConnected_Main")->isVisible());
     EXPECT_FALSE(find("Img_Connected_Main")->isVisible());
     EXPECT_EQ(text("lab_FVPageInfoLVName_1"), "first.iso") << "the last known tasks stay";
+    ASSERT_TRUE(waitFor([&] { return text("lab_FVPageInfoLVDLSp_1").isEmpty(); }, 3000))
+        << "no speed from a router that does not answer: "
+        << text("lab_FVPageInfoLVDLSp_1").toStdString();
+    for (const QString& cell : live)
+        EXPECT_TRUE(text(cell).isEmpty()) << cell.toStdString();
+    for (const char* cell :
+         {"lab_FVPageInfoLVName_1", "lab_FVPageInfoLVStatus_1", "lab_FVPageInfoLVSize_1"})
+        EXPECT_EQ(colour(cell), ui::Skin::staleInk()) << cell;
+    EXPECT_TRUE(dimmed().toBool());
     sim.faults(Listener::Service).setRefuse(false);
     ASSERT_TRUE(waitFor([&] { return online(); }, 10000));
     EXPECT_TRUE(find("Img_Connected_Main")->isVisible());
+    ASSERT_TRUE(waitFor([&] { return !text("lab_FVPageInfoLVDLSp_1").isEmpty(); }, 10000));
+    for (const QString& cell : live)
+        EXPECT_FALSE(text(cell).isEmpty()) << cell.toStdString();
+    EXPECT_EQ(colour("lab_FVPageInfoLVName_1"), ui::Skin::ink());
+    EXPECT_FALSE(dimmed().toBool());
 }
 
 // Every control name the logic writes into the main window's form (connection status, the

@@ -11,6 +11,7 @@
 #include "platform/WorkerThread.h"
 #include "tasks/MainTimers.h"
 #include "tasks/RefreshCycle.h"
+#include "tasks/TimeLeft.h"
 
 namespace fv {
 namespace {
@@ -172,6 +173,46 @@ TEST_F(RefreshCycleTest, SwitchedOffWhileOnlineShowsOfflineOnTheSixthFailure) {
     tick();
     EXPECT_EQ(status(), MessageTexts::english()[Msg::FormMainMsg5]);
     EXPECT_FALSE(onlinePicture());
+}
+
+// Offline shown, the router's tasks stay listed as last reported but stale: no speeds and no
+// time left pass for live ones. Queued files are the client's own and stay as they are. The
+// next answer of the router lists everything live again.
+TEST_F(RefreshCycleTest, OfflineRowsAreStaleUntilTheNextGoodRefresh) {
+    queue.rows = {{QStringLiteral("q.torrent"), QStringLiteral("in progress")}};
+    cycle->show();
+    tick();
+    ASSERT_EQ(model.rowCount(), 3);
+    auto staleRows = [&] {
+        int n = 0;
+        for (const Row& r : model.rows())
+            n += r.stale ? 1 : 0;
+        return n;
+    };
+    setRouter(false);
+    for (int i = 1; i <= RefreshCycle::kGraceFailures; ++i) {
+        tick();
+        EXPECT_EQ(staleRows(), 0) << "failure " << i << " is still within the grace";
+    }
+    EXPECT_EQ(model.row(0).texts[Row::DownloadSpeed], "10 KBps");
+    tick();
+    ASSERT_EQ(status(), MessageTexts::english()[Msg::FormMainMsg5]);
+    EXPECT_EQ(staleRows(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const Row& r = model.row(i);
+        EXPECT_TRUE(r.stale);
+        EXPECT_TRUE(r.texts[Row::DownloadSpeed].isEmpty());
+        EXPECT_TRUE(r.texts[Row::UploadSpeed].isEmpty());
+        EXPECT_EQ(TimeLeft::of(r), TimeLeft()) << "no estimate without a speed";
+        EXPECT_EQ(r.texts[Row::Size], "1.2 GB") << "what does not go stale stays";
+    }
+    EXPECT_FALSE(model.row(2).stale) << "a queued file";
+    tick();
+    EXPECT_EQ(staleRows(), 2);
+    setRouter(true);
+    tick();
+    EXPECT_EQ(staleRows(), 0);
+    EXPECT_EQ(model.row(0).texts[Row::DownloadSpeed], "10 KBps");
 }
 
 TEST_F(RefreshCycleTest, ComebackRetriesUploadsAndResetsTheList) {
