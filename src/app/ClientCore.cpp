@@ -265,9 +265,11 @@ void ClientCore::probeService() {
                         setupForm_);
 }
 
-void ClientCore::readRouterSettingsIntoPages(std::function<void()> done) {
-    auto show = [this, done = std::move(done)](const RouterSettingsRead::Result& read) {
-        showRouterSettingsInPages(read);
+void ClientCore::readRouterSettingsIntoPages(std::function<void()> done,
+                                             std::function<RouterPages()> which) {
+    auto show = [this, done = std::move(done),
+                 which = std::move(which)](const RouterSettingsRead::Result& read) {
+        showRouterSettingsInPages(read, which ? which() : RouterPages{});
         if (done)
             done();
     };
@@ -281,15 +283,17 @@ void ClientCore::readRouterSettingsIntoPages(std::function<void()> done) {
     readRouterSettings(std::move(show));
 }
 
-void ClientCore::showRouterSettingsInPages(const RouterSettingsRead::Result& read) {
+void ClientCore::showRouterSettingsInPages(const RouterSettingsRead::Result& read,
+                                           RouterPages which) {
     DebugLog::write("FVPageGetBTSettingThreadDone()");
-    if (read.btRead)
+    // A page left out keeps the user's values.
+    if (which.bitTorrent && read.btRead)
         RouterSettingsPages::showBitTorrent(records_.bt(), setupForm_);
-    else if (setupDoc_->fileExists())
+    else if (which.bitTorrent && setupDoc_->fileExists())
         setupDoc_->loadBitTorrentColumn();
     DebugLog::write("FVPageGetBTSettingThreadDone()-end");
     DebugLog::write("FVPageGetNZBSettingThreadDone()");
-    if (read.nzbRead)
+    if (read.nzbRead && which.nzb)
         RouterSettingsPages::showNzb(records_.nzb(), setupForm_);
     DebugLog::write("FVPageGetBTSettingThreadDone()-end");
 }

@@ -24,6 +24,7 @@
 #include "router/RouterContext.h"
 #include "router/ServiceSwitch.h"
 #include "router/SettingsRecords.h"
+#include "settings/RouterSettingsPages.h"
 #include "settings/RouterSettingsRead.h"
 #include "settings/RouterSettingsWrite.h"
 #include "settings/SetupFieldRules.h"
@@ -152,9 +153,11 @@ class ClientCore final : public QObject {
     void readRouterSettings(std::function<void(const RouterSettingsRead::Result&)> done);
     // The read the setup area starts (and the program, once, at start): what was read goes
     // into the BitTorrent and NZB pages; a BitTorrent page the router could not fill takes
-    // the settings file's values, an NZB page keeps what it shows. done (may be empty) runs
-    // after the pages were filled.
-    void readRouterSettingsIntoPages(std::function<void()> done = {});
+    // the settings file's values, an NZB page keeps what it shows. which (may be empty: both)
+    // is asked when the read has ended: the pages it may fill, so a page the user changed
+    // meanwhile keeps the user's values. done (may be empty) runs after the pages were filled.
+    void readRouterSettingsIntoPages(std::function<void()> done = {},
+                                     std::function<RouterPages()> which = {});
     // The application-list probe of the setup area's entry: it reads whether the router's
     // download service is on and shows it in the service options (a changed option switches
     // the service to the same value, as a click would).
@@ -171,7 +174,7 @@ class ClientCore final : public QObject {
     void switchService(bool enable, ServiceSwitch::Done done);
 
   private:
-    void showRouterSettingsInPages(const RouterSettingsRead::Result& read);
+    void showRouterSettingsInPages(const RouterSettingsRead::Result& read, RouterPages which);
     void makeQueue(Options& options);
     void makeRefreshCycle();
     void makeCommands();

@@ -26,7 +26,7 @@ QString SetupAreaFlow::sheetName(Page page) {
 }
 
 SetupAreaFlow::SetupAreaFlow(ClientCore& core, Hooks hooks)
-    : core_(core), hooks_(std::move(hooks)) {}
+    : core_(core), hooks_(std::move(hooks)), changes_(core.setupForm()) {}
 
 void SetupAreaFlow::enter() {
     FormState& f = core_.setupForm();
@@ -44,12 +44,14 @@ void SetupAreaFlow::enter() {
     core_.setupDocument().openDocument();
     core_.setupRules().applyModeEnabling();
     core_.setupDocument().commitConnectionFields();
+    for (Page page : {Page::Connection, Page::BitTorrent, Page::Nzb, Page::About})
+        changes_.keep(page);
     // The switch acts on the router: only while the last refresh reached it.
     const bool online = core_.refreshState().failureCounter == 0 && !core_.refreshState().offline;
     f.setEnabled(setup_names::ServiceEnable, online);
     f.setEnabled(setup_names::ServiceDisable, online);
     core_.probeService();
-    core_.readRouterSettingsIntoPages();
+    readRouterIntoPages();
     selectPage(Page::Connection);
     f.setVisible(kApplySent, false);
 }
@@ -61,8 +63,38 @@ void SetupAreaFlow::selectPage(Page page) {
         core_.setupForm().setVisible(kApplySent, false);
 }
 
+RouterPages SetupAreaFlow::pagesTheRouterMayFill() const {
+    if (!showing_)
+        return RouterPages{};
+    return RouterPages{!changes_.changed(Page::BitTorrent), !changes_.changed(Page::Nzb)};
+}
+
+void SetupAreaFlow::readRouterIntoPages() {
+    // What the router holds is what counts as applied on its two pages; a page the user
+    // changed before the router answered keeps the user's values.
+    auto filled = std::make_shared<RouterPages>();
+    core_.readRouterSettingsIntoPages(
+        [this, filled] {
+            if (filled->bitTorrent)
+                changes_.keep(Page::BitTorrent);
+            if (filled->nzb)
+                changes_.keep(Page::Nzb);
+        },
+        [this, filled] {
+            *filled = pagesTheRouterMayFill();
+            return *filled;
+        });
+}
+
 void SetupAreaFlow::apply() {
-    switch (page_) {
+    if (!applyPage(page_))
+        return;
+    core_.setupForm().setVisible(kApplySent, true);
+    DebugLog::write("BtnApply_SetupClick:End");
+}
+
+bool SetupAreaFlow::applyPage(Page page) {
+    switch (page) {
         case Page::Connection:
             applyConnection(true);
             break;
@@ -71,14 +103,42 @@ void SetupAreaFlow::apply() {
             break;
         case Page::Nzb:
             if (!applyNzb())
-                return;
+                return false;
             break;
         case Page::About:
             applyAbout();
             break;
     }
-    core_.setupForm().setVisible(kApplySent, true);
+    changes_.keep(page);
+    return true;
+}
+
+bool SetupAreaFlow::settleUnapplied() {
+    if (!showing_)
+        return true;
+    const std::vector<Page> pages = changes_.changedPages();
+    if (pages.empty())
+        return true;
+    const Unapplied choice = hooks_.askUnapplied ? hooks_.askUnapplied(pages) : Unapplied::Apply;
+    if (choice == Unapplied::Stay) {
+        selectPage(pages.front());
+        return false;
+    }
+    if (choice == Unapplied::Discard) {
+        for (Page page : pages)
+            changes_.discard(page);
+        // What the edits flagged is undone with them.
+        core_.setupRules().clearConnectionFieldsChanged();
+        return true;
+    }
+    for (Page page : pages) {
+        if (!applyPage(page)) {
+            selectPage(page);  // the page shows why its checks stopped the apply
+            return false;
+        }
+    }
     DebugLog::write("BtnApply_SetupClick:End");
+    return true;
 }
 
 void SetupAreaFlow::applyConnection(bool connectionPage) {
@@ -159,6 +219,8 @@ void SetupAreaFlow::writeToRouter(int kind) {
             core_.setupDocument().saveTransferColumn(kind);
             return;
         }
+        changes_.applyFailed(kind == RouterSettingsWrite::BitTorrent ? Page::BitTorrent
+                                                                     : Page::Nzb);
         // The page keeps the user's values and the file its old column.
         if (hooks_.warn)
             hooks_.warn(QStringLiteral("FV - ") + core_.texts()[Msg::FormSetupMsg7],
@@ -184,10 +246,18 @@ void SetupAreaFlow::connectionTest() {
 
 void SetupAreaFlow::finishWizard() {
     applyConnection(false);
-    ok();
+    changes_.keep(Page::Connection);
+    leave();
 }
 
-void SetupAreaFlow::ok() {
+bool SetupAreaFlow::ok() {
+    if (!settleUnapplied())
+        return false;
+    leave();
+    return true;
+}
+
+void SetupAreaFlow::leave() {
     // Log in now, off the UI thread, so the first refresh finds a session.
     const ConnectionProfile conn = core_.records().connection();
     if (conn.SessionTokenHeader.isEmpty() && !conn.ServerAddress.trimmed().isEmpty()) {

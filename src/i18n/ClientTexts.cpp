@@ -90,6 +90,11 @@ constexpr ClientTexts::Entry kTable[] = {
     {"FvctlSummary_version", Ct::FvctlSummaryVersion,
      "Shows this program's version; --check asks the update server for a newer one."},
     {"FvctlVersionNewer", Ct::FvctlVersionNewer, "A newer version is published: %1"},
+    {"FormSetupUnappliedTitle", Ct::SetupUnappliedTitle, "Unapplied changes"},
+    {"FormSetupUnappliedText", Ct::SetupUnappliedText,
+     "The changes on %1 have not been applied yet. Apply them before leaving the settings?"},
+    {"FormSetupUnappliedDiscard", Ct::SetupUnappliedDiscard, "Discard"},
+    {"FormSetupUnappliedBack", Ct::SetupUnappliedBack, "Back to the page"},
 };
 static_assert(std::size(kTable) == ClientTexts::kCount, "one entry per text");
 

@@ -1,5 +1,6 @@
-// Texts the original showed in English whatever the language: the tray's notice, the
-// remove question, the file dialog's filters, and fvctl's help and table titles. They are
+// Texts the original showed in English whatever the language (the tray's notice, the remove
+// question, the file dialog's filters, and fvctl's help and table titles) and texts of this
+// client's own (the question about settings left unapplied, ...). They are
 // read from the same section of the language file as the windows' texts, under keys of
 // their own, with these English defaults.
 #pragma once
@@ -79,11 +80,15 @@ enum class Ct : int {
     UpdateUntrusted,
     FvctlSummaryVersion,
     FvctlVersionNewer,
+    SetupUnappliedTitle,
+    SetupUnappliedText,
+    SetupUnappliedDiscard,
+    SetupUnappliedBack,
 };
 
 class ClientTexts {
   public:
-    static constexpr int kCount = static_cast<int>(Ct::FvctlVersionNewer) + 1;
+    static constexpr int kCount = static_cast<int>(Ct::SetupUnappliedBack) + 1;
     // The command summaries' keys are this prefix and the command's name.
     static constexpr std::string_view kSummaryPrefix = "FvctlSummary_";
 

@@ -9,6 +9,12 @@
 
 namespace fv {
 
+// Which of the two pages a read of the router fills.
+struct RouterPages {
+    bool bitTorrent = true;
+    bool nzb = true;
+};
+
 class RouterSettingsPages {
   public:
     // Router to page.

@@ -763,6 +763,14 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The user's close may be held back; a close the program makes itself (a signal to end,
+    // the session ending) is never asked about.
+    const bool byUser = event->spontaneous() || closeRequested_;
+    if (byUser && mayClose_ && !mayClose_()) {
+        closeRequested_ = false;
+        event->ignore();
+        return;
+    }
     tableView_->hide();
     QWidget::closeEvent(event);
 }

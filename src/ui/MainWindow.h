@@ -74,6 +74,9 @@ class MainWindow : public QWidget {
     // The question before Remove (the button or the Delete key): titled for what it asks and
     // naming the task; true when the user chose to remove it.
     bool askRemove(const QString& taskName);
+    // Asked before the user's close (the close button, the tray's Exit, the window manager)
+    // ends the program; false keeps the window open.
+    void setCloseGuard(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
 
     SkinnedTaskList* taskList() const { return list_; }
     TaskFilterBar* filterBar() const { return filterBar_; }
@@ -165,6 +168,7 @@ class MainWindow : public QWidget {
     TaskViewAction* viewAction_ = nullptr;
     ShareLookup* share_ = nullptr;
     std::function<bool()> isRemote_;
+    std::function<bool()> mayClose_;
     std::unique_ptr<Timer> timerBlackLV_;
     TransferDigest digest_;
     SpeedHistory history_;

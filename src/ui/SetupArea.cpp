@@ -42,6 +42,16 @@ QStringList SetupArea::tabNames() {
     return names;
 }
 
+QString SetupArea::tabCaption(int page) const {
+    const auto* tab = findChild<QLabel*>(QString::fromLatin1(kTabs[page][0]));
+    return tab ? tab->text() : QString::fromLatin1(kTabs[page][1]);
+}
+
+QString SetupArea::applyCaption() const {
+    const auto* caption = findChild<QLabel*>(QStringLiteral("lab_Setup_Apply_Text"));
+    return caption ? caption->text() : QStringLiteral("Apply");
+}
+
 SetupArea::SetupArea(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("panel_Setup"));
     setGeometry(0, kTop, kWidth, kHeight);

@@ -33,6 +33,9 @@ class SetupArea : public QWidget {
 
     // The object names of the four tabs, in page order.
     static QStringList tabNames();
+    // What the tab of a page and the Apply button read in the language shown.
+    QString tabCaption(int page) const;
+    QString applyCaption() const;
 
   signals:
     void tabClicked(int page);

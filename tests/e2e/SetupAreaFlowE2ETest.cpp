@@ -40,6 +40,10 @@ class SetupAreaE2E : public ::testing::Test {
             warnings.push_back(caption + " | " + text);
         };
         hooks.showSetup = [this](bool on) { setupShowing = on; };
+        hooks.askUnapplied = [this](const std::vector<Page>& pages) {
+            asked.push_back(pages);
+            return answer;
+        };
         flow = std::make_unique<SetupAreaFlow>(core(), hooks);
     }
     void TearDown() override { test::recordRequests(sim); }
@@ -76,6 +80,9 @@ class SetupAreaE2E : public ::testing::Test {
     bool listDrawing = true;
     bool setupShowing = false;
     std::vector<QString> warnings;
+    // The question about unapplied changes: the pages each asking named, and the answer.
+    std::vector<std::vector<Page>> asked;
+    SetupAreaFlow::Unapplied answer = SetupAreaFlow::Unapplied::Apply;
 };
 
 TEST_F(SetupAreaE2E, EnteringStopsTheRefreshAndReadsTheRouterIntoThePages) {
@@ -196,6 +203,162 @@ TEST_F(SetupAreaE2E, OkReturnsToTheTaskListAndRestartsTheRefresh) {
     EXPECT_EQ(core().mainForm().text(main_names::ConnectStatus),
               MessageTexts::english()[Msg::FormMainMsg5]);
     EXPECT_FALSE(core().setupRules().connectionFieldsChanged());
+}
+
+// Changes never vanish when the area is left: OK asks what becomes of each page's unapplied
+// changes, and the answer does exactly that.
+TEST_F(SetupAreaE2E, OkWithUnappliedChangesAsksAndDoesWhatTheAnswerSays) {
+    using U = SetupAreaFlow::Unapplied;
+    struct Case {
+        const char* what;
+        Page page;
+        const char* field;
+        QString applied;  // what the page holds, applied, when the user comes
+        QString changed;  // what the user makes of it
+        U answer;
+    };
+    const Case cases[] = {
+        {"auth port applied", Page::Connection, "Edit_AuthPort_Setup", "8443", "8444", U::Apply},
+        {"auth port discarded", Page::Connection, "Edit_AuthPort_Setup", "8443", "8444",
+         U::Discard},
+        {"auth port kept on its page", Page::Connection, "Edit_AuthPort_Setup", "8443", "8444",
+         U::Stay},
+        {"peers applied", Page::BitTorrent, "EditMaxPeer_Setup", "60", "77", U::Apply},
+        {"peers discarded", Page::BitTorrent, "EditMaxPeer_Setup", "60", "77", U::Discard},
+        {"connections applied", Page::Nzb, "EditNZBConNum_Setup", "4", "9", U::Apply},
+        {"connections kept on their page", Page::Nzb, "EditNZBConNum_Setup", "4", "9", U::Stay},
+    };
+    sim.settings().setValue("Server1.Host", "news.router.example");
+    sim.settings().setValue("Server1.Username", "reader");
+    sim.settings().setValue("Server1.Password", "pw");
+    for (const Case& c : cases) {
+        flow->enter();
+        settle();
+        pages().setText(c.field, c.applied);
+        flow->selectPage(c.page);
+        flow->apply();
+        settle();
+        asked.clear();
+        answer = c.answer;
+        pages().setText(c.field, c.changed);
+        const bool left = flow->ok();
+        settle();
+        ASSERT_EQ(asked.size(), 1u) << c.what;
+        EXPECT_EQ(asked[0], std::vector<Page>{c.page}) << c.what;
+        EXPECT_EQ(left, c.answer != U::Stay) << c.what;
+        EXPECT_EQ(setupShowing, c.answer == U::Stay) << c.what;
+        if (c.answer == U::Stay) {
+            EXPECT_EQ(pages().text(setup_names::PageShowing), SetupAreaFlow::sheetName(c.page))
+                << c.what;
+            EXPECT_EQ(pages().text(c.field), c.changed) << c.what;
+            flow->returnToTaskList();
+            continue;
+        }
+        // What the next visit shows is what the router and the file hold.
+        flow->enter();
+        settle();
+        EXPECT_EQ(pages().text(c.field), c.answer == U::Apply ? c.changed : c.applied) << c.what;
+        flow->returnToTaskList();
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+// The area is left as it was entered: the router's settings read into the pages and the
+// file read into the connection page are no changes of the user's.
+TEST_F(SetupAreaE2E, OkWithoutChangesAsksNothing) {
+    sim.settings().setValue("Max_peer", "321");
+    sim.settings().setValue("Server1.Host", "news.router.example");
+    flow->enter();
+    settle();
+    ASSERT_EQ(pages().text("EditMaxCon_Setup"), "321");
+    EXPECT_TRUE(flow->ok());
+    EXPECT_TRUE(asked.empty());
+
+    flow->enter();
+    settle();
+    pages().setText("EditMaxCon_Setup", "400");
+    pages().setText("EditMaxCon_Setup", "321");  // changed back by hand
+    EXPECT_TRUE(flow->ok());
+    EXPECT_TRUE(asked.empty());
+}
+
+// Applying the way OK asks does what each page's own Apply does, checks included: an NZB
+// page whose server was emptied stays, showing why, and nothing reaches the router.
+TEST_F(SetupAreaE2E, ApplyingOnLeavingKeepsThePagesChecks) {
+    sim.settings().setValue("Server1.Host", "news.router.example");
+    flow->enter();
+    settle();
+    pages().setText("Edit_AuthPort_Setup", "8444");
+    pages().setText("EditUSENETServer_Setup", QString());
+    EXPECT_FALSE(flow->ok());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (std::vector<Page>{Page::Connection, Page::Nzb}));
+    EXPECT_TRUE(setupShowing);
+    EXPECT_EQ(pages().text(setup_names::PageShowing), "tabSheetSetupPage3");
+    EXPECT_TRUE(pages().visible("LabelNZBErrMag_Setup"));
+    EXPECT_EQ(pages().text("LabelNZBErrMag_Setup"), "Please key in the USENET Server address.");
+    settle();
+    EXPECT_EQ(appliesOf("NZB"), 0u);
+    EXPECT_EQ(core().records().connection().AuthPort, "8444") << "the page before it applied";
+    EXPECT_EQ(flow->changes().changedPages(), std::vector<Page>{Page::Nzb});
+}
+
+// A page whose write the router did not take still counts as changed.
+TEST_F(SetupAreaE2E, AFailedWriteLeavesThePageChanged) {
+    flow->enter();
+    settle();
+    flow->selectPage(Page::BitTorrent);
+    pages().setText("EditMaxPeer_Setup", "77");
+    sim.faults(Listener::Service).setRefuse(true);
+    flow->apply();
+    settle();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(flow->changes().changedPages(), std::vector<Page>{Page::BitTorrent});
+    sim.faults(Listener::Service).setRefuse(false);
+    answer = SetupAreaFlow::Unapplied::Apply;
+    EXPECT_TRUE(flow->ok());
+    settle();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(sim.settings().value("Max_torrent_peer"), "77");
+}
+
+// A router that answers after the user started typing does not overwrite the typing; the
+// page it did fill counts as applied.
+TEST_F(SetupAreaE2E, ALateRouterAnswerKeepsWhatTheUserTyped) {
+    sim.settings().setValue("Server1.Host", "news.router.example");
+    sim.settings().setValue("Max_peer", "321");
+    flow->enter();
+    pages().setText("EditUSENETServer_Setup", "news.typed.example");
+    settle();
+    EXPECT_EQ(pages().text("EditUSENETServer_Setup"), "news.typed.example");
+    EXPECT_EQ(pages().text("EditMaxCon_Setup"), "321");
+    EXPECT_EQ(flow->changes().changedPages(), std::vector<Page>{Page::Nzb});
+}
+
+// Discarding puts back what the page showed when it was last applied, through the fields'
+// own rules (the default-port box governs the port field).
+TEST_F(SetupAreaE2E, DiscardingRestoresThePagesThroughTheirRules) {
+    sim.settings().setValue("Enable_peer_port", "1");
+    sim.settings().setValue("Peer_port", "6000");
+    flow->enter();
+    settle();
+    ASSERT_FALSE(pages().checked("ChkBoxDefaultPort_Setup"));
+    pages().setChecked("ChkBoxDefaultPort_Setup", true);
+    ASSERT_EQ(pages().text("EditInPort_Setup"), "51413");
+    pages().click(setup_names::Remote);
+    answer = SetupAreaFlow::Unapplied::Discard;
+    EXPECT_TRUE(flow->ok());
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(pages().checked("ChkBoxDefaultPort_Setup"));
+    EXPECT_EQ(pages().text("EditInPort_Setup"), "6000");
+    EXPECT_TRUE(pages().enabled("EditInPort_Setup"));
+    EXPECT_TRUE(pages().checked(setup_names::Local));
+    EXPECT_FALSE(pages().checked(setup_names::Remote));
+    EXPECT_TRUE(pages().enabled(setup_names::LocalAddressList)) << "the local mode's enabling";
+    EXPECT_EQ(core().mainForm().text(main_names::ConnectStatus), QString())
+        << "nothing changed, so no call to set the address up";
+    settle();
+    EXPECT_EQ(appliesOf("BT"), 0u);
 }
 
 }  // namespace

@@ -24,9 +24,11 @@
 #include "tasks/MainControlNames.h"
 #include "tasks/TaskListModel.h"
 #include "ui/ImageButton.h"
+#include "ui/MainTray.h"
 #include "ui/Skin.h"
 #include "ui/SkinnedTaskList.h"
 #include "ui/SpeedPlot.h"
+#include "ui/UnappliedChangesQuestion.h"
 #include "ui/main/RunningClient.h"
 #include "upload/TaskFile.h"
 
@@ -85,6 +87,21 @@ class ClientWindow : public RouterClientFixture {
         for (const routersim::Request& r : sim.requests())
             n += r.target.find(part) != std::string::npos ? 1 : 0;
         return n;
+    }
+    void typeInto(const char* field, const QString& text) {
+        auto* edit = find<QLineEdit>(QString::fromLatin1(field));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    QString settingsFileText() const {
+        QFile f(dir.file("FVSetup.xml"));
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        const QByteArray bytes = f.readAll();
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
+                                  bytes.size() / 2);
     }
     std::vector<UploadQueueEntry> queueFile() const {
         std::vector<UploadQueueEntry> entries;
@@ -526,6 +543,102 @@ TEST_F(ClientWindow, RemoveAsksFirstNamingTheTask) {
                 << c.what;
         }
     }
+}
+
+// OK with a changed Auth. Port asks before anything is lost; Apply in the question does what the
+// page's Apply does, and the next visit shows the new port. Discard leaves the file alone.
+TEST_F(ClientWindow, OkAsksBeforeUnappliedChangesGo) {
+    launch();
+    ASSERT_TRUE(waitFor([&] { return online(); }, 10000));
+    QWidget* area = find("panel_Setup");
+    struct Case {
+        const char* button;
+        const char* port;
+        const char* shownNextTime;
+    };
+    for (const Case& c : {Case{ui::UnappliedChangesQuestion::kApplyButton, "8444", "8444"},
+                          Case{ui::UnappliedChangesQuestion::kDiscardButton, "8445", "8444"}}) {
+        press("BtnSetup_Main");
+        ASSERT_TRUE(area->isVisible());
+        typeInto("Edit_AuthPort_Setup", c.port);
+        std::vector<Question> asked;
+        answerNextQuestion(c.button, &asked);
+        press("panel_Setup_OK");
+        ASSERT_EQ(asked.size(), 1u) << c.button;
+        EXPECT_EQ(asked[0].title, "Unapplied changes") << c.button;
+        EXPECT_EQ(asked[0].text,
+                  "The changes on \u201cConnection\u201d have not been applied yet. Apply them "
+                  "before leaving the settings?")
+            << c.button;
+        QStringList buttons = asked[0].buttons;
+        buttons.sort();  // the style decides their order
+        EXPECT_EQ(buttons, (QStringList{"Apply", "Back to the page", "Discard"}));
+        EXPECT_FALSE(area->isVisible()) << c.button;
+        press("BtnSetup_Main");
+        EXPECT_EQ(find<QLineEdit>("Edit_AuthPort_Setup")->text(), c.shownNextTime) << c.button;
+        EXPECT_TRUE(settingsFileText().contains(
+            QStringLiteral("<AuthPort>%1</AuthPort>").arg(c.shownNextTime)))
+            << c.button;
+        press("panel_Setup_OK");  // nothing changed since: no question
+        EXPECT_FALSE(area->isVisible()) << c.button;
+    }
+}
+
+// An emptied NZB server is no change to lose either: Apply in the question runs the page's
+// checks, and the page stays open saying what is missing. Back to the page keeps the typing.
+TEST_F(ClientWindow, LeavingWithAnEmptiedNzbServerStaysOnThePage) {
+    sim.settings().setValue("Server1.Host", "news.router.example");
+    launch();
+    ASSERT_TRUE(waitFor([&] { return online(); }, 10000));
+    press("BtnSetup_Main");
+    auto* server = find<QLineEdit>("EditUSENETServer_Setup");
+    ASSERT_TRUE(waitFor([&] { return server->text() == "news.router.example"; }, 5000));
+    QTest::mouseClick(find("lab_Setup_tabSheetNZB"), Qt::LeftButton);
+    server->setFocus();
+    server->selectAll();
+    QTest::keyClick(server, Qt::Key_Delete);
+
+    std::vector<Question> asked;
+    answerNextQuestion(ui::UnappliedChangesQuestion::kApplyButton, &asked);
+    press("panel_Setup_OK");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(find("panel_Setup")->isVisible());
+    EXPECT_TRUE(find("tabSheetSetupPage3")->isVisible());
+    EXPECT_TRUE(find("LabelNZBErrMag_Setup")->isVisible());
+    EXPECT_EQ(text("LabelNZBErrMag_Setup"), "Please key in the USENET Server address.");
+
+    QTest::mouseClick(find("lab_Setup_tabSheetAbout"), Qt::LeftButton);
+    answerNextQuestion(ui::UnappliedChangesQuestion::kBackButton, &asked);
+    press("panel_Setup_OK");
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(find("tabSheetSetupPage3")->isVisible()) << "back on the page with the change";
+    EXPECT_TRUE(server->text().isEmpty());
+    QTest::qWait(300);
+    EXPECT_EQ(requestsWith("action_mode=FV_APPLY&download_type=NZB"), 0u);
+    EXPECT_EQ(sim.settings().value("Server1.Host"), "news.router.example");
+}
+
+// Closing the window (its close button, or the tray's Exit) with unapplied changes asks too;
+// going back keeps the window, applying then closes it.
+TEST_F(ClientWindow, ClosingTheWindowAsksAboutUnappliedChanges) {
+    launch();
+    ASSERT_TRUE(waitFor([&] { return online(); }, 10000));
+    press("BtnSetup_Main");
+    typeInto("Edit_AuthPort_Setup", "8446");
+
+    std::vector<Question> asked;
+    answerNextQuestion(ui::UnappliedChangesQuestion::kBackButton, &asked);
+    QTest::mouseClick(find("img_Close"), Qt::LeftButton);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(client->window().isVisible());
+    EXPECT_FALSE(client->window().closeRequested());
+    EXPECT_TRUE(find("panel_Setup")->isVisible());
+
+    answerNextQuestion(ui::UnappliedChangesQuestion::kApplyButton, &asked);
+    client->window().tray()->action("Exit_TrayPopup_Main")->trigger();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(client->window().isVisible());
+    EXPECT_TRUE(settingsFileText().contains("<AuthPort>8446</AuthPort>"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "ui/FileSelectionWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/SetupArea.h"
+#include "ui/UnappliedChangesQuestion.h"
 #include "ui/UpdateWindow.h"
 #include "update/VersionText.h"
 #include "upload/FileSelectionModel.h"
@@ -45,7 +46,10 @@ ClientWiring::ClientWiring(MainWindow& window, ClientCore& core)
                                       [this](const QString& caption, const QString& text) {
                                           QMessageBox::warning(&window_, caption, text);
                                       },
-                                      [this](bool on) { window_.showSetupArea(on); }}),
+                                      [this](bool on) { window_.showSetupArea(on); },
+                                      [this](const std::vector<SetupAreaFlow::Page>& pages) {
+                                          return askUnapplied(pages);
+                                      }}),
       detection_(core, ServerDetection::Hooks{[this] { setupFlow_.connectionTest(); },
                                               [this] {
                                                   if (busy_)
@@ -127,8 +131,20 @@ void ClientWiring::wireSetupArea() {
               [this](const QString&) { setupFlow_.connectionTest(); });
     for (const char* detect : {setup_names::DetectButton, setup_names::WizardAutoDetect})
         f.onClick(QString::fromLatin1(detect), [this](const QString&) { detection_.start(); });
-    f.onClick(QStringLiteral("Btn_SetupWizard_Setup"),
-              [this](const QString&) { wizard_.startFromButton(); });
+    f.onClick(QStringLiteral("Btn_SetupWizard_Setup"), [this](const QString&) {
+        // The wizard reads the settings file afresh: what was not applied is settled first.
+        if (setupFlow_.settleUnapplied())
+            wizard_.startFromButton();
+    });
+    window_.setCloseGuard([this] { return wizard_.showing() || setupFlow_.settleUnapplied(); });
+}
+
+SetupAreaFlow::Unapplied ClientWiring::askUnapplied(const std::vector<SetupAreaFlow::Page>& pages) {
+    QStringList names;
+    for (SetupAreaFlow::Page page : pages)
+        names << window_.setupArea()->tabCaption(static_cast<int>(page));
+    return UnappliedChangesQuestion::ask(&window_, window_.clientTexts(),
+                                         window_.setupArea()->applyCaption(), names);
 }
 
 // One panel, three meanings: the caption that shows says which.
@@ -166,6 +182,7 @@ ClientWiring::~ClientWiring() {
     window_.setTaskList(nullptr);
     window_.setViewAction(nullptr);
     window_.setShareLookup(nullptr);
+    window_.setCloseGuard(nullptr);
     window_.releaseForms();
 }
 
@@ -252,7 +269,7 @@ void ClientWiring::commitConnectionAtStart() {
     core_.commitConnectionAtStart();
     // The stand-alone settings window's creation also starts the first read of the router's
     // BitTorrent and NZB settings, so the setup pages show them when first opened.
-    core_.readRouterSettingsIntoPages();
+    core_.readRouterSettingsIntoPages({}, [this] { return setupFlow_.pagesTheRouterMayFill(); });
 }
 
 void ClientWiring::prepareDrawing() {}  // the window draws itself from the skin

@@ -72,6 +72,7 @@ class ClientWiring final : public QObject, public StartupHooks {
     void wireSetupArea();
     void showBusyOverlay();
     void okPanelClicked();
+    SetupAreaFlow::Unapplied askUnapplied(const std::vector<SetupAreaFlow::Page>& pages);
     void applyPanelClicked();
     void wireTaskView();
     void addTaskByDialog();
