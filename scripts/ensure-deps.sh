@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libcurl4-openssl-dev libssl-dev openssl libpugixml-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsmbclient-dev samba smbclient xdg-utils
@@ -12,6 +12,8 @@ packages=(
     # The journeys: a window manager, the pointer and keyboard, screenshots, the session and
     # accessibility buses and the screen reader's view of the windows.
     openbox xdotool imagemagick x11-utils dbus at-spi2-core python3-pyatspi
+    # The tray test's private session bus.
+    dbus-daemon
     fonts-dejavu-core
     # Scripts of the language file beyond DejaVu: Chinese and Korean, Japanese, Thai.
     fonts-wqy-microhei fonts-ipafont-gothic fonts-tlwg-loma-otf

@@ -6,6 +6,7 @@
 #include <QSystemTrayIcon>
 
 #include "ui/Skin.h"
+#include "ui/TrayHostWatch.h"
 
 namespace fv::ui {
 
@@ -34,20 +35,34 @@ MainTray::MainTray(QObject* parent) : QObject(parent), menu_(new QMenu) {
     menu_->addSeparator();
     connect(add(QStringLiteral("Exit_TrayPopup_Main"), QStringLiteral("Exit"), true),
             &QAction::triggered, this, &MainTray::exitRequested);
-    // The icon object exists also without a notification area (its activation and menu are
-    // the same everywhere); it is only shown where a host draws it.
+    auto* hosts = new TrayHostWatch(this);
+    connect(hosts, &TrayHostWatch::appeared, this, &MainTray::hostAppeared);
+    if (hosts->present())
+        makeIcon();
+}
+
+void MainTray::makeIcon() {
     icon_ = new QSystemTrayIcon(appIcon(), this);
     icon_->setObjectName(QStringLiteral("TrayIcon_Main"));
     icon_->setContextMenu(menu_);
-    icon_->setToolTip(QStringLiteral("The New Ferrovane"));
+    icon_->setToolTip(toolTip_);
     // Trigger is the primary click (a StatusNotifier host's Activate); the menu comes by
     // itself on Context, and a double click already brought a Trigger first.
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::Trigger)
             emit clicked();
     });
-    if (available())
-        icon_->show();
+    icon_->show();
+}
+
+void MainTray::hostAppeared() {
+    if (!icon_) {
+        makeIcon();
+        return;
+    }
+    // A host that restarted knows nothing of the icon: announce it again.
+    icon_->hide();
+    icon_->show();
 }
 
 MainTray::~MainTray() {
@@ -60,11 +75,13 @@ QAction* MainTray::action(const QString& objectName) const {
 
 void MainTray::setSummary(const QString& speeds) {
     toolTip_ = QStringLiteral("The New Ferrovane\n") + speeds;
-    icon_->setToolTip(toolTip_);
+    if (icon_)
+        icon_->setToolTip(toolTip_);
 }
 
 bool MainTray::available() const {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    // Asking Qt before a host exists would settle its choice of protocol too early.
+    return icon_ && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void MainTray::notifyFinished(const QStringList& names) {

@@ -1,7 +1,9 @@
 // The notification-area icon with its "Show" and "Exit" menu (and the hidden "Samba" and
 // "Veyra" items), the speed tooltip and the finished-task notice. Qt speaks the desktop's
-// StatusNotifier protocol where a host runs and falls back to the XEmbed tray; where there is
-// neither, the icon waits unseen and the menu still exists.
+// StatusNotifier protocol where a host runs and falls back to the XEmbed tray. Qt decides
+// between the two once, when its first icon is made, and keeps that answer for good; so the
+// icon is made only when a notification area is there, which may be long after the start
+// (the session starts its panel after its programs), and shown again whenever one appears.
 #pragma once
 
 #include <QObject>
@@ -27,7 +29,10 @@ class MainTray : public QObject {
 
     // Whether the desktop shows notification-area icons now.
     bool available() const;
+    // The icon, once a notification area appeared (null until then).
     QSystemTrayIcon* icon() const { return icon_; }
+    // A notification area appeared: the icon is made, or shown there anew.
+    void hostAppeared();
     QMenu* menu() const { return menu_; }
     QAction* action(const QString& objectName) const;
     void setSummary(const QString& speeds);
@@ -47,9 +52,11 @@ class MainTray : public QObject {
     void veyraRequested();
 
   private:
+    void makeIcon();
+
     QMenu* menu_;
     QSystemTrayIcon* icon_ = nullptr;
-    QString toolTip_;
+    QString toolTip_ = QStringLiteral("The New Ferrovane");
     QString finishedTitle_ = QStringLiteral("Download finished");
 };
 

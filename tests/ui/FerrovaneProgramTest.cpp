@@ -1,15 +1,25 @@
 // The `ferrovane` program itself, run as a process on the offscreen platform against the
 // simulated router: it fetches the task list, ends cleanly on SIGTERM, asks nothing without
-// a settings file, and a start-up failure is a non-zero exit.
+// a settings file, and a start-up failure is a non-zero exit. On a display and a session bus
+// of its own, its tray icon finds a notification area that starts after it.
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <functional>
+
 #include "ClientSettingsFile.h"
+#include "FakeStatusNotifierWatcher.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "platform/AtomicFile.h"
@@ -21,6 +31,61 @@ namespace fv::test {
 namespace {
 
 using routersim::Listener;
+
+// An X display and a session bus of the test's own, as a desktop session offers them before
+// its panel runs: nothing on them but what the test starts.
+class PrivateSession {
+  public:
+    ~PrivateSession() {
+        if (!busName_.isEmpty())
+            QDBusConnection::disconnectFromBus(busName_);
+        for (QProcess* p : {&bus_, &display_}) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+    // Empty when both run; otherwise why not.
+    QString start() {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
+        if (xvfb.isEmpty() || daemon.isEmpty())
+            return "Xvfb and dbus-daemon are needed (scripts/ensure-deps.sh installs them)";
+        // Each prints where it can be reached once it is ready.
+        display_.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
+        bus_.start(daemon, {"--session", "--nofork", "--print-address=1"});
+        const QByteArray number = firstLine(display_);
+        address_ = QString::fromUtf8(firstLine(bus_));
+        if (number.isEmpty() || address_.isEmpty())
+            return "Xvfb or dbus-daemon did not start";
+        displayName_ = ":" + QString::fromLatin1(number);
+        return {};
+    }
+    std::vector<std::pair<QString, QString>> environment() const {
+        return {{"QT_QPA_PLATFORM", "xcb"},
+                {"DISPLAY", displayName_},
+                {"DBUS_SESSION_BUS_ADDRESS", address_},
+                {"XDG_CURRENT_DESKTOP", ""}};
+    }
+    QString display() const { return displayName_; }
+    // A connection of the test's own to the session bus, under a name not used before.
+    QDBusConnection connect(const QString& name) {
+        busName_ = name;
+        return QDBusConnection::connectToBus(address_, name);
+    }
+
+  private:
+    static QByteArray firstLine(QProcess& p) {
+        for (int i = 0; i < 100 && !p.canReadLine(); ++i)
+            p.waitForReadyRead(100);
+        return p.readLine().trimmed();
+    }
+
+    QProcess display_;
+    QProcess bus_;
+    QString displayName_;
+    QString address_;
+    QString busName_;
+};
 
 class FerrovaneProgram : public ::testing::Test {
   protected:
@@ -49,12 +114,12 @@ class FerrovaneProgram : public ::testing::Test {
     }
     void launch(const QString& dataDir, const std::vector<std::pair<QString, QString>>& more = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const auto& [name, value] : more)
-            env.insert(name, value);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("FV_DATA_DIR", dataDir);
         env.insert("FV_DEBUG_LOG", "1");
         env.remove("XDG_RUNTIME_DIR");
+        for (const auto& [name, value] : more)
+            env.insert(name, value);
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(FV_FERROVANE_PATH), {});
         ASSERT_TRUE(program.waitForStarted(5000));
@@ -150,6 +215,92 @@ TEST_F(FerrovaneProgram, StartUpFailureIsANonZeroExit) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1) << log.toStdString();
     EXPECT_TRUE(log.contains("cannot create the data folder")) << log.toStdString();
+}
+
+// Whether a window of the client sits inside another program's window on the display: an
+// icon an XEmbed tray took in (without a window manager, the client's own windows are the
+// screen's children).
+bool iconDockedOn(const QString& display) {
+    xcb_connection_t* c = xcb_connect(display.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto isClients = [c](xcb_window_t w) {
+        xcb_get_property_reply_t* p = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr);
+        const bool ours = p && QByteArray(static_cast<const char*>(xcb_get_property_value(p)),
+                                          xcb_get_property_value_length(p))
+                                   .contains("ferrovane");
+        std::free(p);
+        return ours;
+    };
+    std::function<bool(xcb_window_t)> search = [&](xcb_window_t parent) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
+        if (!tree)
+            return false;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        bool found = false;
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i)
+            found = (parent != root && isClients(children[i]) && !isClients(parent)) ||
+                    search(children[i]);
+        std::free(tree);
+        return found;
+    };
+    const bool docked = search(root);
+    xcb_disconnect(c);
+    return docked;
+}
+
+// The session's notification area starts after the client (the usual order at log-in), and
+// may quit and come back: each time it is there, the client's icon is in it. A desktop's
+// panel offers a StatusNotifier host on the session bus; lighter desktops an XEmbed tray.
+TEST_F(FerrovaneProgram, TheTrayIconJoinsANotificationAreaThatStartsLater) {
+    const QString trayer = QStandardPaths::findExecutable("trayer");
+    for (const bool statusNotifier : {true, false}) {
+        const char* what = statusNotifier ? "StatusNotifier host" : "XEmbed tray";
+        if (!statusNotifier && trayer.isEmpty()) {
+            ADD_FAILURE() << "trayer is needed for the XEmbed case (scripts/ensure-deps.sh)";
+            continue;
+        }
+        PrivateSession session;
+        if (const QString why = session.start(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        QDBusConnection bus = session.connect(QStringLiteral("tray-test %1").arg(what));
+        ASSERT_TRUE(bus.isConnected());
+        writeSettings();
+        auto onTheBus = [&] { return bus.interface()->registeredServiceNames().value().size(); };
+        const auto before = onTheBus();
+        launch(dir.path(), session.environment());
+        // The client is on the bus: it has looked for a notification area and found none.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return onTheBus() > before; }, 15000))
+            << what << ": " << program.readAllStandardError().toStdString();
+        QTest::qWait(1500);
+
+        for (int start = 1; start <= 2; ++start) {
+            if (statusNotifier) {
+                FakeStatusNotifierWatcher panel(bus);
+                ASSERT_TRUE(panel.start()) << bus.lastError().message().toStdString();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.items.isEmpty(); }, 15000))
+                    << what << ", start " << start << ": "
+                    << program.readAllStandardError().toStdString();
+                panel.stop();
+            } else {
+                QProcess tray;
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert("DISPLAY", session.display());
+                tray.setProcessEnvironment(env);
+                tray.start(trayer, {"--edge", "bottom"});
+                EXPECT_TRUE(QTest::qWaitFor([&] { return iconDockedOn(session.display()); }, 15000))
+                    << what << ", start " << start;
+                tray.kill();
+                tray.waitForFinished(5000);
+            }
+            QTest::qWait(500);
+        }
+        terminate();
+    }
 }
 
 }  // namespace

@@ -373,12 +373,21 @@ TEST_F(MainWindowTest, TrayClickMinimizesOrRestores) {
 // not, and "Show" brings back a hidden one.
 TEST_F(MainWindowTest, TrayIconActivationRestoresTheWindow) {
     ui::MainTray* tray = window->tray();
+    // No notification area here: the icon waits until one appears, then shows at once.
+    EXPECT_EQ(tray->icon(), nullptr);
+    tray->setSummary("Down 1.0 KB/s, Up 0.0 KB/s");
+    tray->hostAppeared();
     QSystemTrayIcon* icon = tray->icon();
     ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    tray->hostAppeared();  // a host that restarted
+    EXPECT_EQ(tray->icon(), icon);
+    EXPECT_TRUE(icon->isVisible());
     EXPECT_EQ(icon->objectName(), "TrayIcon_Main");
     EXPECT_FALSE(icon->icon().isNull()) << "the theme's icon or the skin's logo";
     EXPECT_EQ(icon->contextMenu(), tray->menu());
-    EXPECT_TRUE(icon->toolTip().startsWith("The New Ferrovane"));
+    EXPECT_EQ(icon->toolTip(), "The New Ferrovane\nDown 1.0 KB/s, Up 0.0 KB/s")
+        << "what was set before the icon existed";
 
     window->showMinimized();
     ASSERT_TRUE(window->isMinimized());
