@@ -12,8 +12,8 @@ packages=(
     # The journeys: a window manager, the pointer and keyboard, screenshots, the session and
     # accessibility buses and the screen reader's view of the windows.
     openbox xdotool imagemagick x11-utils dbus at-spi2-core python3-pyatspi
-    # The tray test's private session bus.
-    dbus-daemon
+    # The tray test: a private session bus, and an XEmbed tray that starts late.
+    dbus-daemon trayer
     fonts-dejavu-core
     # Scripts of the language file beyond DejaVu: Chinese and Korean, Japanese, Thai.
     fonts-wqy-microhei fonts-ipafont-gothic fonts-tlwg-loma-otf
