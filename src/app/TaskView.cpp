@@ -1,5 +1,7 @@
 #include "app/TaskView.h"
 
+#include <QUrl>
+
 #include "app/ShareTarget.h"
 #include "platform/DebugLog.h"
 
@@ -8,7 +10,9 @@ namespace fv {
 TaskView::TaskView(Deps deps)
     : deps_(std::move(deps)),
       pins_(deps_.pinFile),
-      open_([](const QString& url) { DesktopOpener::openWithDesktop(url); }),
+      open_([](const QString& url, DesktopOpener::Done done) {
+          DesktopOpener::openWithDesktop(url, std::move(done));
+      }),
       inform_([](const QString&, const QString& text) { DebugLog::write(text); }) {
     if (!deps_.exchange)
         deps_.exchange = TlsLineClient::exchange;
@@ -47,13 +51,13 @@ void TaskView::viewLocal(const QString& name, bool finished, Finished done) {
     in.opensFolder = opensFolder_;
     const ShareTarget target = ShareTarget::local(in);
     if (target.shareList) {
-        opened(target.url, done);
+        open(target.url, done);
         return;
     }
     deps_.share->check(target.url, [this, url = target.url, done](SmbEntry entry) {
         if (entry == SmbEntry::File || entry == SmbEntry::Folder) {
             DebugLog::write(QStringLiteral("Play: ") + url);
-            opened(url, done);
+            open(url, done);
         } else {
             informed((*deps_.texts)[Msg::FormMainMsg12], done);
         }
@@ -104,9 +108,9 @@ void TaskView::onShareLink(const ShareLinkFetch::Result& result, const QString& 
         pins_.remember(router, result.keyPin);
     const QString base = QStringLiteral("https://") + address.trimmed();
     if (!result.shareLink.empty())
-        opened(base + QLatin1Char('/') + QString::fromUtf8(result.shareLink), done);
+        open(base + QLatin1Char('/') + QString::fromUtf8(result.shareLink), done);
     else if (result.gracefulClose)
-        opened(base, done);
+        open(base, done);
     else
         informed((*deps_.texts)[Msg::FormMainMsg11], done);
 }
@@ -114,17 +118,33 @@ void TaskView::onShareLink(const ShareLinkFetch::Result& result, const QString& 
 void TaskView::openSambaFolder() {
     const QString folder = deps_.general->get().DownloadFolder;
     if (!folder.isEmpty())
-        open_(ShareTarget::smbUrl(deps_.localHost(), folder));
+        open(ShareTarget::smbUrl(deps_.localHost(), folder), {});
 }
 
 void TaskView::openVeyra() {
-    open_(QStringLiteral("https://") + deps_.localHost());
+    open(QStringLiteral("https://") + deps_.localHost(), {});
 }
 
-void TaskView::opened(const QString& url, const Finished& done) {
-    open_(url);
-    if (done)
-        done({Outcome::Kind::Opened, url, {}});
+void TaskView::open(const QString& url, const Finished& done) {
+    // The handler may answer after this view is gone (the client quit meanwhile).
+    open_(url, [this, alive = std::weak_ptr<int>(alive_), url, done](DesktopOpener::Result result) {
+        if (alive.expired())
+            return;
+        // As a person would type it: spaces, not %20.
+        const QString shown = QUrl::fromPercentEncoding(url.toUtf8());
+        switch (result) {
+            case DesktopOpener::Result::Opened:
+                if (done)
+                    done({Outcome::Kind::Opened, url, {}});
+                return;
+            case DesktopOpener::Result::NoProgram:
+                informed((*deps_.texts)[Msg::FormShareMsg1].arg(shown), done);
+                return;
+            default:
+                informed((*deps_.texts)[Msg::FormShareMsg2].arg(shown), done);
+                return;
+        }
+    });
 }
 
 void TaskView::informed(const QString& text, const Finished& done) {

@@ -1,7 +1,8 @@
 // The "View" action (the original's View_LVPopUp_MainClick and GetWebDavDirThreadDone): opens
 // the selected task's file or folder. Local mode checks the smb:// target on the share and
 // hands it to the desktop's handler, or tells "Download Path has been changed."; remote mode
-// asks the router for a share link over TLS and opens it in the browser.
+// asks the router for a share link over TLS and opens it in the browser. When the desktop
+// has no program for the target, or the program fails, the user is told so.
 //
 // Unlike the original, each share-link request starts with no link (a failed request never
 // opens an earlier one), a second View while a request runs is refused, and the router's TLS
@@ -49,7 +50,8 @@ class TaskView final : public TaskViewAction {
 
     explicit TaskView(Deps deps);
 
-    // The desktop's handler (xdg-open) and the message box unless replaced.
+    // The desktop's handler (xdg-open) and the message box unless replaced. Opened is told
+    // once the handler took the target.
     void setOpener(DesktopOpener::Open open) { open_ = std::move(open); }
     void setInform(Inform inform) { inform_ = std::move(inform); }
 
@@ -70,7 +72,7 @@ class TaskView final : public TaskViewAction {
     void viewRemote(bool finished, Finished done);
     void onShareLink(const ShareLinkFetch::Result& result, const QString& address,
                      const QString& router, bool pinned, Finished done);
-    void opened(const QString& url, const Finished& done);
+    void open(const QString& url, const Finished& done);
     void informed(const QString& text, const Finished& done);
 
     Deps deps_;
@@ -79,6 +81,7 @@ class TaskView final : public TaskViewAction {
     Inform inform_;
     bool opensFolder_ = false;
     bool shareLinkRunning_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace fv

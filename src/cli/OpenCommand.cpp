@@ -40,6 +40,10 @@ int OpenCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
     TaskView& view = core.taskView();
     view.setOpensFolder(parser.isSet(QStringLiteral("folder")));
     view.setInform([](const QString&, const QString&) {});  // reported below, once
+    // No event loop here: the handler's answer is waited for.
+    view.setOpener([](const QString& url, const DesktopOpener::Done& done) {
+        done(DesktopOpener::openAndWait(url));
+    });
     int code = kExitNotOpened;
     // The session's runner runs the look-ups in place, so the outcome is known on return.
     view.viewTask(row->texts[TaskListRow::FileName], row->texts[TaskListRow::Status],

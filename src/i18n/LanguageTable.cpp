@@ -59,6 +59,8 @@ const LanguageStep kMain[] = {
     message("FormMainUploadNotUnderstood"),
     message("FormMainUploadTooLarge"),
     message("FormMainUploadUnreadable"),
+    message("FormShareMsg1"),
+    message("FormShareMsg2"),
     message("FormExitMsg0"),
     message("FormExitMsg1"),
     copy("BtnAdd_Main", "lab_btnAddTask"),

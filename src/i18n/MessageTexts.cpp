@@ -68,6 +68,8 @@ constexpr const char kFormMainUploadNotUnderstood[] =
     "FAIL:The router's answer to %1 was not understood.";
 constexpr const char kFormMainUploadTooLarge[] = "FAIL:%1 is too large to send (more than 64 MB).";
 constexpr const char kFormMainUploadUnreadable[] = "FAIL:%1 cannot be read.";
+constexpr const char kFormShareMsg1[] = "No program on this computer can open %1.";
+constexpr const char kFormShareMsg2[] = "%1 could not be opened.";
 
 constexpr std::array<MessageTexts::Entry, MessageTexts::kCount> kTable = {{
     {"FormMainMsg0", Msg::FormMainMsg0, kFormMainMsg0},
@@ -120,6 +122,8 @@ constexpr std::array<MessageTexts::Entry, MessageTexts::kCount> kTable = {{
     {"FormMainUploadNotUnderstood", Msg::FormMainUploadNotUnderstood, kFormMainUploadNotUnderstood},
     {"FormMainUploadTooLarge", Msg::FormMainUploadTooLarge, kFormMainUploadTooLarge},
     {"FormMainUploadUnreadable", Msg::FormMainUploadUnreadable, kFormMainUploadUnreadable},
+    {"FormShareMsg1", Msg::FormShareMsg1, kFormShareMsg1},
+    {"FormShareMsg2", Msg::FormShareMsg2, kFormShareMsg2},
 }};
 
 }  // namespace

@@ -66,11 +66,14 @@ enum class Msg : int {
     FormMainUploadNotUnderstood,
     FormMainUploadTooLarge,
     FormMainUploadUnreadable,
+    // The desktop found no program for a file or address, or the program failed to open it.
+    FormShareMsg1,
+    FormShareMsg2,
 };
 
 class MessageTexts {
   public:
-    static constexpr int kCount = 50;
+    static constexpr int kCount = 52;
 
     struct Entry {
         const char* key;  // the language file's key

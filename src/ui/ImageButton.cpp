@@ -38,6 +38,7 @@ QLabel* ImageButton::makeCaption(const QString& captionName, const QString& text
     label->setFont(f);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, Skin::ink());
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, Skin::disabledInk());
     label->setPalette(pal);
     return label;
 }
@@ -74,6 +75,8 @@ void ImageButton::setPointer(Qt::CursorShape shape) {
 
 void ImageButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (!isEnabled())
+        p.setOpacity(0.45);
     Skin::draw(p, QRectF(rect()), picture_);
     if (hasFocus()) {
         p.setRenderHint(QPainter::Antialiasing);
@@ -84,6 +87,8 @@ void ImageButton::paintEvent(QPaintEvent*) {
 }
 
 void ImageButton::enterEvent(QEnterEvent*) {
+    if (!isEnabled())
+        return;
     setPointer(Qt::PointingHandCursor);
     setPicture(Skin::Picture::ButtonOver);
 }
@@ -107,6 +112,17 @@ void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
     setPicture(inside ? Skin::Picture::ButtonOver : Skin::Picture::ButtonNormal);
     if (inside && isEnabled())
         emit clicked();
+}
+
+void ImageButton::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange)
+        return;
+    if (!isEnabled()) {
+        setPointer(Qt::ArrowCursor);
+        setPicture(Skin::Picture::ButtonNormal);
+    }
+    update();
 }
 
 void ImageButton::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 // A skinned push button: a rounded 74 x 33 panel with normal, over and down pictures and a
 // caption label on top (BtnAdd_Main with lab_btnAddTask, ...). Reachable with Tab; Space and
-// Enter click it.
+// Enter click it. A disabled one is drawn faded and does not light up under the pointer, so
+// it never looks like a click would do something.
 #pragma once
 
 #include <QWidget>
@@ -45,6 +46,7 @@ class ImageButton : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void setPicture(Skin::Picture picture);

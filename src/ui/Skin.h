@@ -57,6 +57,8 @@ class Skin {
     static QColor mutedInk() { return QColor(0x5d, 0x6d, 0x7e); }
     // Texts that show a past state (a task list the router has not confirmed since).
     static QColor staleInk() { return QColor(0xa5, 0xb0, 0xbb); }
+    // Text of a control that takes no input now.
+    static QColor disabledInk() { return QColor(0xa5, 0xb0, 0xbb); }
     static QColor warning() { return QColor(0xc6, 0x3b, 0x2b); }
     static QColor lineRule() { return QColor(0xdf, 0xe5, 0xec); }
 

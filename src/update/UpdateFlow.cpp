@@ -1,6 +1,7 @@
 #include "update/UpdateFlow.h"
 
 #include <QDir>
+#include <QPointer>
 
 #include "platform/DebugLog.h"
 #include "platform/Timer.h"
@@ -50,6 +51,7 @@ void UpdateFlow::formShow() {
     published_ = {};
     releaseNoteName_.clear();
     packageName_.clear();
+    packageKept_ = false;
     animation_.setEnabled(true);
     VersionCheckJob job;
     job.versionInfoUrl = context_.site.versionInfoUrl();
@@ -60,6 +62,10 @@ void UpdateFlow::formShow() {
 void UpdateFlow::updateClicked() {
     if (stage_ != Stage::Waiting || !form_.enabled(n::UpdateButton) || packageName_.isEmpty())
         return;
+    if (packageKept_) {
+        handOverPackage();
+        return;
+    }
     animation_.setEnabled(true);
     form_.setEnabled(n::UpdateButton, false);
     form_.setVisible(n::UpdateMessage, false);
@@ -166,15 +172,10 @@ void UpdateFlow::notePass(const VersionCheckResult& result) {
 void UpdateFlow::packagePass(const VersionCheckResult& result) {
     stage_ = Stage::Waiting;
     switch (result.package) {
-        case PackageOutcome::Saved: {
-            const QString path = packagePath();
-            const bool opened = context_.openPackage && context_.openPackage(path);
-            showMessage(
-                (opened ? client_[Ct::UpdatePackageSaved] : client_[Ct::UpdatePackageNotOpened])
-                    .arg(path));
-            stage_ = Stage::Done;
+        case PackageOutcome::Saved:
+            packageKept_ = true;
+            handOverPackage();
             return;
-        }
         case PackageOutcome::ChecksumMismatch:
             showMessage(client_[Ct::UpdateChecksumMismatch]);
             break;
@@ -187,6 +188,29 @@ void UpdateFlow::packagePass(const VersionCheckResult& result) {
     }
     // The user may try again.
     form_.setEnabled(n::UpdateButton, true);
+}
+
+void UpdateFlow::handOverPackage() {
+    const QString path = packagePath();
+    stage_ = Stage::Opening;
+    form_.setEnabled(n::UpdateButton, false);
+    auto told = [this, flow = QPointer<UpdateFlow>(this), run = run_,
+                 path](DesktopOpener::Result result) {
+        // Dropped when the window closed meanwhile.
+        if (!flow || run != run_ || stage_ != Stage::Opening)
+            return;
+        const bool opened = result == DesktopOpener::Result::Opened;
+        showMessage((opened ? client_[Ct::UpdatePackageSaved] : client_[Ct::UpdatePackageNotOpened])
+                        .arg(path));
+        // Nothing left to do once the installer has it; otherwise Update hands it over again.
+        stage_ = opened ? Stage::Done : Stage::Waiting;
+        form_.setEnabled(n::UpdateButton, !opened);
+        emit runEnded();
+    };
+    if (context_.openPackage)
+        context_.openPackage(path, told);
+    else
+        told(DesktopOpener::Result::NotStarted);
 }
 
 void UpdateFlow::showMessage(const QString& text) {

@@ -4,7 +4,10 @@
 // binds its widgets to form() by objectName and forwards its show, Update and close.
 //
 // The stage stands for the original's update-requested flag: Downloading is the run that
-// Update started, and closing the window leaves it.
+// Update started, and closing the window leaves it. A kept package goes to the desktop's
+// handler (Opening); when no program took it, the window says so and Update offers the
+// hand-over again, without downloading anew. The Update button is enabled exactly when a
+// click on it does something.
 //
 // UI thread only. A run in progress when the flow goes away is cancelled; its end is dropped.
 #pragma once
@@ -17,6 +20,7 @@
 
 #include "i18n/ClientTexts.h"
 #include "i18n/MessageTexts.h"
+#include "platform/DesktopOpener.h"
 #include "platform/FormState.h"
 #include "update/UpdateSite.h"
 #include "update/VersionCheck.h"
@@ -36,11 +40,11 @@ class UpdateFlow final : public QObject {
         bool simplifiedChinese = false;
         QString architecture;    // Debian's name, for the package's file name
         QString downloadFolder;  // where a verified package is kept
-        // Hands the kept package to the desktop's handler; false when none could start.
-        std::function<bool(const QString& path)> openPackage;
+        // Hands the kept package to the desktop's handler, which tells whether it took it.
+        DesktopOpener::Open openPackage;
     };
 
-    enum class Stage { Idle, Checking, Note, Waiting, Downloading, Done };
+    enum class Stage { Idle, Checking, Note, Waiting, Downloading, Opening, Done };
 
     UpdateFlow(Context context, Timer& animation, QObject* parent = nullptr);
     ~UpdateFlow() override;
@@ -73,6 +77,7 @@ class UpdateFlow final : public QObject {
     void versionPass(const VersionCheckResult& result);
     void notePass(const VersionCheckResult& result);
     void packagePass(const VersionCheckResult& result);
+    void handOverPackage();
     void animationTick();
     void showMessage(const QString& text);
     void onProgress(std::int64_t received, std::int64_t expected);
@@ -86,6 +91,7 @@ class UpdateFlow final : public QObject {
     PublishedVersion published_;
     QString releaseNoteName_;
     QString packageName_;
+    bool packageKept_ = false;
     bool online_ = false;
     int counter_ = 0;
     std::shared_ptr<std::atomic<bool>> cancel_;

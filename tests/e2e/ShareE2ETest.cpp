@@ -66,7 +66,11 @@ class ShareE2E : public ::testing::Test {
             client = std::make_unique<ManualClientCore>(dir.path(), [](ClientCore::Options& o) {
                 o.routerLocalHost = samba_->port() ? samba_->host() : QStringLiteral("127.0.0.1");
             });
-            client->core().taskView().setOpener([this](const QString& url) { opened << url; });
+            client->core().taskView().setOpener(
+                [this](const QString& url, const DesktopOpener::Done& done) {
+                    opened << url;
+                    done(DesktopOpener::Result::Opened);
+                });
             client->core().taskView().setInform(
                 [this](const QString& caption, const QString& text) {
                     informed << caption + ": " + text;

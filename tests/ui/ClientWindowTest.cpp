@@ -17,6 +17,7 @@
 
 #include "../unit/upload/Bencode.h"
 #include "ClientSettingsFile.h"
+#include "MessageBoxAnswer.h"
 #include "RouterClientFixture.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
@@ -108,32 +109,9 @@ class ClientWindow : public RouterClientFixture {
         TaskFile(dir.file("FVTask.xml")).load(&entries);
         return entries;
     }
-    // What a question window showed, and the answer a user gave it.
-    struct Question {
-        QString title;
-        QString text;
-        QString detail;
-        QStringList buttons;
-    };
     // Answers the next question window as a user does, by clicking one of its buttons.
-    void answerNextQuestion(const char* button, std::vector<Question>* seen) {
-        auto* poll = new QTimer(&client->window());
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, button, seen] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            poll->deleteLater();
-            Question q{box->windowTitle(), box->text(), box->informativeText(), {}};
-            for (QAbstractButton* b : box->buttons())
-                q.buttons << b->text();
-            seen->push_back(q);
-            auto* chosen = box->findChild<QPushButton*>(QString::fromLatin1(button));
-            if (chosen)
-                QTest::mouseClick(chosen, Qt::LeftButton);
-            else
-                box->reject();
-        });
-        poll->start(20);
+    void answerNextQuestion(const char* button, std::vector<ShownBox>* seen) {
+        answerNextMessageBox(&client->window(), button, seen);
     }
     QString writeTorrent(const QString& name, const std::vector<FileSpec>& files) {
         const QString path = dir.file(name);
@@ -172,7 +150,7 @@ TEST_F(ClientWindow, EveryCommandButtonSendsOnEveryClick) {
             const QString firstTask = text("lab_FVPageInfoLVName_1");
             if (b.perTask)
                 clickLine(1);  // Remove resets the selection: pick a task each time
-            std::vector<Question> asked;
+            std::vector<ShownBox> asked;
             const bool remove = QLatin1String(b.caption) == QLatin1String("Remove");
             if (remove)
                 answerNextQuestion("BtnAskRemoveYes_Main", &asked);
@@ -346,7 +324,7 @@ TEST_F(ClientWindow, RemoveOfAQueuedRowAfterTheQueueMoved) {
     ASSERT_TRUE(waitFor([&] { return queueFile().size() == 2; }, 10000));
     ASSERT_EQ(text("lab_FVPageInfoLVName_3"), "a.torrent");
     clickLine(3);
-    std::vector<Question> asked;
+    std::vector<ShownBox> asked;
     answerNextQuestion("BtnAskRemoveYes_Main", &asked);
     press("BtnFVPageRemove_Main");
     ASSERT_EQ(asked.size(), 1u);
@@ -521,7 +499,7 @@ TEST_F(ClientWindow, RemoveAsksFirstNamingTheTask) {
             if (QString::fromStdString(t.name) == name)
                 id = t.id;
         ASSERT_FALSE(id.empty()) << c.what;
-        std::vector<Question> asked;
+        std::vector<ShownBox> asked;
         answerNextQuestion(c.answer, &asked);
         if (c.byKey)
             QTest::keyClick(client->window().taskList(), Qt::Key_Delete);

@@ -643,5 +643,28 @@ TEST_F(MainWindowTest, TheTaskMenuClosesAsAMenuDoes) {
     }
 }
 
+// A disabled skinned button (Update while nothing is to be done, the wizard's Next) is drawn
+// faded with a pale caption and does not light up under the pointer: it never looks like a
+// click would do something.
+TEST(ImageButtonState, ADisabledButtonLooksDisabled) {
+    QWidget parent;
+    auto* button =
+        new ui::ImageButton("BtnOK_Update", "lab_ErrorMsg_OK_Text_update", "Update", &parent);
+    parent.resize(100, 50);
+    parent.show();
+    const QImage enabled = button->grab().toImage();
+    button->setEnabled(false);
+    const QImage disabled = button->grab().toImage();
+    EXPECT_NE(enabled, disabled) << "drawn the same whether it takes a click or not";
+    EXPECT_NE(button->caption()->palette().color(QPalette::Disabled, QPalette::WindowText),
+              button->caption()->palette().color(QPalette::Active, QPalette::WindowText));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(button->property("picture").toString(), "normal");
+    button->setEnabled(true);
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(button->property("picture").toString(), "over");
+}
+
 }  // namespace
 }  // namespace fv::test

@@ -1,6 +1,7 @@
 // Finished files through the running client's own window (RunningClient, as `ferrovane`
 // assembles it): a real Samba server on loopback holds the router's download folder, the
-// simulated router reports the tasks, and the desktop handler is replaced by a recorder.
+// simulated router reports the tasks, and the desktop handler is replaced by a recorder (or,
+// where its answer matters, by an xdg-open of the test's own).
 // Double clicks and the task menu are real QTest events on the real widgets.
 #include <QLabel>
 #include <QTest>
@@ -10,6 +11,8 @@
 #include <memory>
 
 #include "ClientSettingsFile.h"
+#include "FakeDesktopHandler.h"
+#include "MessageBoxAnswer.h"
 #include "SambaServer.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
@@ -66,7 +69,11 @@ class ShareWindow : public ::testing::Test {
             << error;
         client = std::make_unique<ui::RunningClient>(StartupEnvironment::system(),
                                                      QStringList{"ferrovane"});
-        client->core().taskView().setOpener([this](const QString& url) { opened << url; });
+        client->core().taskView().setOpener(
+            [this](const QString& url, const DesktopOpener::Done& done) {
+                opened << url;
+                done(DesktopOpener::Result::Opened);
+            });
         ASSERT_TRUE(client->start());
         client->window().show();
         ASSERT_TRUE(QTest::qWaitFor(
@@ -202,6 +209,43 @@ TEST_F(ShareWindow, TheMenusEntriesOpenTheFolderOrPlayTheFile) {
     QTest::mouseDClick(line("abc.mkv"), Qt::LeftButton, Qt::NoModifier, QPoint(40, 12));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 10000));
     EXPECT_EQ(opened, QStringList{smb("/Download2/Complete/abc.mkv")});
+}
+
+// The desktop has no program for smb:// links, or the program fails: a double click on a
+// finished task says so in a message box naming the link, instead of doing nothing.
+TEST_F(ShareWindow, AFailedOpenSaysSo) {
+    FakeDesktopHandler desktop;
+    client->core().taskView().setOpener([](const QString& url, DesktopOpener::Done done) {
+        DesktopOpener::openWithDesktop(url, std::move(done));
+    });
+    const QString target = smb("/Download2/Complete/abc.mkv");
+    const MessageTexts& texts = MessageTexts::english();
+    const struct {
+        int exitCode;
+        QString message;
+    } cases[] = {
+        {3, texts[Msg::FormShareMsg1].arg(target)},
+        {4, texts[Msg::FormShareMsg2].arg(target)},
+        {0, QString()},  // taken: nothing to say
+    };
+    for (const auto& c : cases) {
+        desktop.answer(c.exitCode);
+        std::vector<ShownBox> shown;
+        answerNextMessageBox(&client->window(), nullptr, &shown);
+        const qsizetype before = desktop.targets().size();
+        QTest::mouseDClick(line("abc.mkv"), Qt::LeftButton, Qt::NoModifier, QPoint(40, 12));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.targets().size() > before; }, 10000))
+            << c.exitCode;
+        EXPECT_EQ(desktop.targets().last(), target);
+        if (c.message.isEmpty()) {
+            QTest::qWait(1000);
+            EXPECT_TRUE(shown.empty()) << "a message although the handler took the link";
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty(); }, 10000)) << c.exitCode;
+        EXPECT_EQ(shown[0].title, texts[Msg::FormMainMsg7]);
+        EXPECT_EQ(shown[0].text, c.message);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "ClientSettingsFile.h"
+#include "FakeDesktopHandler.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "i18n/ClientTexts.h"
@@ -117,10 +118,13 @@ class UpdateWindowTest : public ::testing::Test {
             << error;
         client = std::make_unique<ui::RunningClient>(StartupEnvironment::system(),
                                                      QStringList{"ferrovane"});
-        client->wiring().setPackageOpener([this](const QString& path) {
-            opened << path;
-            return handlerStarts;
-        });
+        if (!realDesktop)
+            client->wiring().setPackageOpener(
+                [this](const QString& path, const DesktopOpener::Done& done) {
+                    opened << path;
+                    done(handlerTakesIt ? DesktopOpener::Result::Opened
+                                        : DesktopOpener::Result::NoProgram);
+                });
         ASSERT_TRUE(client->start());
         client->window().show();
     }
@@ -181,7 +185,8 @@ class UpdateWindowTest : public ::testing::Test {
     std::vector<std::unique_ptr<ScopedVariable>> vars;
     std::unique_ptr<ui::RunningClient> client;
     QStringList opened;
-    bool handlerStarts = true;  // what the recorder says about starting the desktop's handler
+    bool handlerTakesIt = true;  // what the recorder says the desktop's handler did
+    bool realDesktop = false;    // the client's own opener instead of the recorder
 };
 
 struct ChainCase {
@@ -260,7 +265,7 @@ TEST_F(UpdateWindowTest, UpdateKeepsTheVerifiedPackageAndOpensIt) {
 // No handler could be started: the verified package stays where it is and the window says
 // where, so the user can open it.
 TEST_F(UpdateWindowTest, WithoutAHandlerThePackageStaysForTheUser) {
-    handlerStarts = false;
+    handlerTakesIt = false;
     launch();
     ASSERT_NE(checkVersion(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
@@ -411,6 +416,40 @@ INSTANTIATE_TEST_SUITE_P(Options, StartupCheck,
                                            StartCase{true, "2.2.0.0", false},
                                            StartCase{false, "2.2.0.1", false}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The desktop has no program for the package: the window does not claim the installer has
+// it, and Update stays enabled to hand the kept package over again, without downloading it
+// anew. Once the installer took it, Update is disabled, and a click on it does nothing.
+TEST_F(UpdateWindowTest, AHandOverThatFailsSaysSoAndUpdateTriesAgain) {
+    FakeDesktopHandler desktop;
+    desktop.answer(3);  // xdg-open: no program for this kind of file
+    realDesktop = true;
+    launch();
+    ASSERT_NE(checkVersion(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
+    update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
+    const QString kept = QDir(downloads()).filePath(packageName());
+    EXPECT_EQ(desktop.targets(), QStringList{kept});
+    EXPECT_EQ(text(n::UpdateMessage), ct(Ct::UpdatePackageNotOpened).arg(kept));
+    QWidget* button = find(window(), "BtnOK_Update");
+    EXPECT_TRUE(button->isEnabled()) << "Update can hand the package over again";
+
+    desktop.answer(0);
+    click(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window()->flow().stage() == UpdateFlow::Stage::Done; },
+                                10000));
+    EXPECT_EQ(desktop.targets(), (QStringList{kept, kept}));
+    EXPECT_EQ(text(n::UpdateMessage), ct(Ct::UpdatePackageSaved).arg(kept));
+    EXPECT_FALSE(button->isEnabled());
+    click(button);
+    QTest::qWait(500);
+    EXPECT_EQ(desktop.targets().size(), 2) << "a disabled Update does nothing";
+    size_t downloads = 0;
+    for (const routersim::Request& r : sim->requests())
+        downloads += QString::fromStdString(r.target).endsWith(packageName()) ? 1 : 0;
+    EXPECT_EQ(downloads, 1u) << "the kept package is not downloaded again";
+}
 
 }  // namespace
 }  // namespace fv::test

@@ -294,10 +294,11 @@ void ClientWiring::openUpdateWindow() {
     context.simplifiedChinese = isSimplifiedChinese(QLocale::system());
     context.architecture = debianArchitecture();
     context.downloadFolder = UpdateSite::downloadFolder();
-    context.openPackage = [this](const QString& path) {
+    context.openPackage = [this](const QString& path, const DesktopOpener::Done& done) {
         if (openPackage_)
-            return openPackage_(path);
-        return DesktopOpener::openWithDesktop(path);
+            openPackage_(path, done);
+        else
+            DesktopOpener::openWithDesktop(path, done);
     };
     update_ = new UpdateWindow(
         std::move(context),

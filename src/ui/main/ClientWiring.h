@@ -15,6 +15,7 @@
 #include "app/StartupHooks.h"
 #include "app/TaskListModelControl.h"
 #include "app/WizardFlow.h"
+#include "platform/DesktopOpener.h"
 #include "ui/BusyOverlay.h"
 #include "ui/UpdateWindow.h"
 
@@ -47,9 +48,7 @@ class ClientWiring final : public QObject, public StartupHooks {
     void openUpdateWindow();
     UpdateWindow* updateWindow() const { return update_; }
     // What a downloaded package is opened with: the desktop's handler unless replaced.
-    void setPackageOpener(std::function<bool(const QString&)> open) {
-        openPackage_ = std::move(open);
-    }
+    void setPackageOpener(DesktopOpener::Open open) { openPackage_ = std::move(open); }
     // What "Add Task" asks for files with: the file dialog unless replaced (window tests).
     void setFileChooser(std::function<QStringList()> chooser) { chooseFiles_ = std::move(chooser); }
 
@@ -86,7 +85,7 @@ class ClientWiring final : public QObject, public StartupHooks {
     WizardFlow wizard_;
     QPointer<BusyOverlay> busy_;
     QPointer<UpdateWindow> update_;
-    std::function<bool(const QString&)> openPackage_;
+    DesktopOpener::Open openPackage_;
     std::function<void(const QString&)> openUrl_;
     MainWindowState* startupState_ = nullptr;
     std::function<QStringList()> chooseFiles_;
