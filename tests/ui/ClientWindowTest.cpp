@@ -109,6 +109,8 @@ class ClientWindow : public RouterClientFixture {
         TaskFile(dir.file("FVTask.xml")).load(&entries);
         return entries;
     }
+    // What a question window showed.
+    using Question = ShownBox;
     // Answers the next question window as a user does, by clicking one of its buttons.
     void answerNextQuestion(const char* button, std::vector<ShownBox>* seen) {
         answerNextMessageBox(&client->window(), button, seen);
