@@ -14,6 +14,7 @@
 #include "ui/ImageButton.h"
 #include "ui/Skin.h"
 #include "ui/SkinnedTaskList.h"
+#include "ui/TitleButton.h"
 
 namespace fv::ui {
 namespace {
@@ -341,6 +342,26 @@ class ImageButtonAccessible : public QAccessibleWidget, public Ours {
     }
 };
 
+// Minimize and close in the title bar: buttons named by their hint, with a press action.
+class TitleButtonAccessible : public QAccessibleWidget, public Ours {
+  public:
+    explicit TitleButtonAccessible(TitleButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return widget()->toolTip();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            static_cast<TitleButton*>(widget())->click();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
 // The lines under the list that report the connection, a command or an upload.
 class StatusLineAccessible : public QAccessibleWidget, public Ours {
   public:
@@ -372,6 +393,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return new TaskTableAccessible(static_cast<SkinnedTaskList*>(object));
     if (className == QLatin1String("fv::ui::ImageButton"))
         return new ImageButtonAccessible(static_cast<ImageButton*>(object));
+    if (className == QLatin1String("fv::ui::TitleButton"))
+        return new TitleButtonAccessible(static_cast<TitleButton*>(object));
     if (className == QLatin1String("QLabel") && isStatusLine(object))
         return new StatusLineAccessible(static_cast<QLabel*>(object));
     return nullptr;
@@ -418,8 +441,8 @@ class InterfaceRefresher : public QObject {
         });
     }
     static bool wanted(QObject* o) {
-        return qobject_cast<ImageButton*>(o) || qobject_cast<SkinnedTaskList*>(o) ||
-               (qobject_cast<QLabel*>(o) && isStatusLine(o));
+        return qobject_cast<ImageButton*>(o) || qobject_cast<TitleButton*>(o) ||
+               qobject_cast<SkinnedTaskList*>(o) || (qobject_cast<QLabel*>(o) && isStatusLine(o));
     }
 };
 

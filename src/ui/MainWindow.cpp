@@ -38,6 +38,7 @@
 #include "ui/SpeedPlot.h"
 #include "ui/TaskFilterBar.h"
 #include "ui/TaskMenuWindow.h"
+#include "ui/TitleButton.h"
 #include "ui/UploadStatusRow.h"
 #include "ui/WindowTextWriter.h"
 
@@ -269,18 +270,16 @@ void MainWindow::buildHeader() {
     f.setBold(true);
     title_->setFont(f);
     setColour(title_, Qt::white);
-    minimize_ = new SkinImage(QStringLiteral("img_Minimize"), this);
-    minimize_->setPicture(Skin::Picture::Minimize);
+    minimize_ = new TitleButton(QStringLiteral("img_Minimize"), Skin::Picture::Minimize,
+                                Skin::Picture::MinimizeOver, this);
     minimize_->setGeometry(kWidth - 66, 13, 22, 22);
-    close_ = new SkinImage(QStringLiteral("img_Close"), this);
-    close_->setPicture(Skin::Picture::Close);
+    close_ = new TitleButton(QStringLiteral("img_Close"), Skin::Picture::Close,
+                             Skin::Picture::CloseOver, this);
     close_->setGeometry(kWidth - 38, 13, 22, 22);
-    for (SkinImage* w : {minimize_, close_}) {
-        w->installEventFilter(this);
-        w->setCursor(Qt::PointingHandCursor);
-    }
     minimize_->setToolTip(QStringLiteral("Minimize"));
     close_->setToolTip(QStringLiteral("Close"));
+    connect(minimize_, &TitleButton::clicked, this, &QWidget::showMinimized);
+    connect(close_, &TitleButton::clicked, this, &MainWindow::exitFromTray);
 }
 
 void MainWindow::buildButtons() {
@@ -777,25 +776,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    if (watched == minimize_ || watched == close_) {
-        const bool isClose = watched == close_;
-        auto* image = static_cast<SkinImage*>(watched);
-        if (type == QEvent::Enter) {
-            image->setPicture(isClose ? Skin::Picture::CloseOver : Skin::Picture::MinimizeOver);
-            if (!busyCursorShowing())
-                image->setCursor(Qt::PointingHandCursor);
-        } else if (type == QEvent::Leave) {
-            image->setPicture(isClose ? Skin::Picture::Close : Skin::Picture::Minimize);
-        } else if (type == QEvent::MouseButtonRelease &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            if (isClose)
-                exitFromTray();
-            else
-                showMinimized();
-            return true;
-        }
-        return false;
-    }
     if (type == QEvent::MouseButtonRelease && mainForm_ &&
         watched->objectName() == QLatin1String("LabTaskStatus_LinkContext_Main")) {
         mainForm_->click(watched->objectName());

@@ -43,6 +43,7 @@ class SkinnedTaskList;
 class SpeedPlot;
 class TaskFilterBar;
 class TaskMenuWindow;
+class TitleButton;
 class UploadStatusRow;
 
 class MainWindow : public QWidget {
@@ -185,8 +186,8 @@ class MainWindow : public QWidget {
     std::array<ImageButton*, 8> buttons_{};
     ImageButton* changeButton_ = nullptr;
     SkinImage* logo_ = nullptr;
-    SkinImage* minimize_ = nullptr;
-    SkinImage* close_ = nullptr;
+    TitleButton* minimize_ = nullptr;
+    TitleButton* close_ = nullptr;
     QLabel* title_ = nullptr;
     SkinImage* online_ = nullptr;
     SkinImage* offline_ = nullptr;

@@ -2,16 +2,23 @@
 // walks Qt's accessibility tree from the main window on the offscreen platform, and what the
 // tree says must be what the window draws; a button pressed through its accessible action
 // reaches the simulated router.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+
+#include <optional>
 
 #include "ClientSettingsFile.h"
 #include "RouterClientFixture.h"
@@ -27,12 +34,57 @@ using routersim::Listener;
 
 class AccessibilityWindow : public RouterClientFixture {
   protected:
-    void launch() {
+    void SetUp() override {
+        RouterClientFixture::SetUp();
+        previousLanguage_ = qgetenv("FV_LANGUAGE");
+    }
+    void TearDown() override {
+        RouterClientFixture::TearDown();
+        previousLanguage_.isNull() ? qunsetenv("FV_LANGUAGE")
+                                   : qputenv("FV_LANGUAGE", previousLanguage_);
+    }
+    void launch(const char* language = "English") {
         writeSettings(1);
-        client = std::make_unique<ui::RunningClient>(StartupEnvironment::system(),
-                                                     QStringList{"ferrovane"});
+        start(language, {});
+    }
+    // The first start, without a settings file: the wizard shows. Its search stays on
+    // loopback.
+    void launchWizard(const char* language) {
+        ClientCore::Options o;
+        o.discovery.bindAddress = "127.0.0.1";
+        o.discovery.bindPort = 0;
+        o.discovery.limitedBroadcast = "127.0.0.2";
+        o.discovery.targetPort = 9;
+        o.discovery.listAdapters = [] { return std::vector<AdapterAddress>{}; };
+        start(language, std::move(o));
+    }
+    void start(const char* language, std::optional<ClientCore::Options> options) {
+        quit();
+        qputenv("FV_LANGUAGE", language);
+        client = options ? std::make_unique<ui::RunningClient>(StartupEnvironment::system(),
+                                                               QStringList{"ferrovane"},
+                                                               std::move(*options))
+                         : std::make_unique<ui::RunningClient>(StartupEnvironment::system(),
+                                                               QStringList{"ferrovane"});
         ASSERT_TRUE(client->start());
         client->window().show();
+    }
+    template <typename T = QWidget>
+    T* find(const char* name) const {
+        T* w = client->window().findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static QAccessibleInterface* of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+    // What a screen reader says a field is: its "labelled by" captions, else its name. Qt
+    // names a choice after its value on Linux, so a choice needs a caption.
+    static QString spokenName(QAccessibleInterface* field) {
+        QStringList captions;
+        for (const auto& [label, relation] : field->relations(QAccessible::Label))
+            captions << label->text(QAccessible::Name);
+        if (!captions.isEmpty())
+            return captions.join(' ');
+        return field->role() == QAccessible::ComboBox ? QString() : field->text(QAccessible::Name);
     }
     void addTask(const std::string& id, const std::string& name, std::int64_t done) {
         routersim::Task t;
@@ -78,6 +130,9 @@ class AccessibilityWindow : public RouterClientFixture {
         });
         return out;
     }
+
+  private:
+    QByteArray previousLanguage_;
 };
 
 TEST_F(AccessibilityWindow, TheTaskListReadsAsATableOfEveryTask) {
@@ -191,6 +246,41 @@ TEST_F(AccessibilityWindow, TheFocusedListShowsAFrame) {
     ASSERT_NE(button, nullptr);
     button->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(frame->isVisible());
+}
+
+// Minimize and close in the title bar are push buttons named by their hints, in the language
+// shown, and their press action does what a click does.
+TEST_F(AccessibilityWindow, TheTitleBarsMinimizeAndCloseArePushButtons) {
+    for (const char* language : {"German", "English"}) {
+        SCOPED_TRACE(language);
+        launch(language);
+        for (const char* name : {"img_Minimize", "img_Close"}) {
+            QWidget* w = find(name);
+            ASSERT_NE(w, nullptr);
+            QAccessibleInterface* button = of(w);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->role(), QAccessible::Button) << name;
+            EXPECT_FALSE(w->toolTip().isEmpty());
+            EXPECT_EQ(button->text(QAccessible::Name), w->toolTip()) << name;
+            ASSERT_NE(button->actionInterface(), nullptr) << name;
+            EXPECT_TRUE(button->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+        }
+    }
+    std::vector<QString> names;
+    for (QAccessibleInterface* b : withRole(QAccessible::Button))
+        names.push_back(b->text(QAccessible::Name));
+    for (const char* hint : {"Minimize", "Close"})
+        EXPECT_NE(std::find(names.begin(), names.end(), hint), names.end()) << hint;
+
+    of(find("img_Minimize"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client->window().isMinimized(); }, 2000));
+    client->window().showNormal();
+    of(find("img_Close"))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(client->window().closeRequested());
+    EXPECT_FALSE(client->window().isVisible());
 }
 
 }  // namespace
