@@ -139,7 +139,22 @@ bool TaskLinesView::moveSelection(Move move, int rowCount) {
             to = last;
             break;
     }
-    to = std::clamp(to, 0, last);
+    return selectAndReveal(std::clamp(to, 0, last), rowCount);
+}
+
+bool TaskLinesView::selectRow(int row, int rowCount) {
+    if (row == -1) {
+        const bool changed = selectedRow_ != -1;
+        selectedRow_ = -1;
+        highlight(rowCount);
+        return changed;
+    }
+    if (row < 0 || row >= rowCount)
+        return false;
+    return selectAndReveal(row, rowCount);
+}
+
+bool TaskLinesView::selectAndReveal(int to, int rowCount) {
     const int oldTop = topRow_;
     if (to < topRow_)
         topRow_ = to;

@@ -67,8 +67,12 @@ class TaskLinesView {
     enum class Move { Up, Down, PageUp, PageDown, Home, End };
     // Keyboard: moves the selection and scrolls it into view; false when nothing changed.
     bool moveSelection(Move move, int rowCount);
+    // Assistive technology: selects row and scrolls it into view, or with -1 selects nothing;
+    // false when nothing changed or the row does not exist.
+    bool selectRow(int row, int rowCount);
 
   private:
+    bool selectAndReveal(int row, int rowCount);
     int maxTop(int rowCount) const { return rowCount > lineCount() ? rowCount - lineCount() : 0; }
 
     std::vector<ShownLine> lines_ = std::vector<ShownLine>(kLines);

@@ -30,7 +30,13 @@ struct Ours {
     virtual ~Ours() = default;
 };
 
-class TaskCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// Moving a screen reader's focus to a row or to one of its cells selects that task and gives
+// the list the keys, as a click on its line does.
+void focusRow(const TaskTableAccessible* table, int row);
+
+class TaskCellAccessible : public QAccessibleInterface,
+                           public QAccessibleTableCellInterface,
+                           public QAccessibleActionInterface {
   public:
     TaskCellAccessible(const TaskTableAccessible* table, int row, int column)
         : table_(table), row_(row), column_(column) {}
@@ -49,10 +55,19 @@ class TaskCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType t) override {
-        return t == QAccessible::TableCellInterface
-                   ? static_cast<QAccessibleTableCellInterface*>(this)
-                   : nullptr;
+        if (t == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        if (t == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
     }
+
+    QStringList actionNames() const override { return {setFocusAction()}; }
+    void doAction(const QString& action) override {
+        if (action == setFocusAction() && isValid())
+            focusRow(table_, row_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     bool isSelected() const override;
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
@@ -69,7 +84,7 @@ class TaskCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     int column_;
 };
 
-class TaskRowAccessible : public QAccessibleInterface {
+class TaskRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
   public:
     TaskRowAccessible(const TaskTableAccessible* table, int row) : table_(table), row_(row) {}
 
@@ -86,6 +101,14 @@ class TaskRowAccessible : public QAccessibleInterface {
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Row; }
     QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                 : nullptr;
+    }
+
+    QStringList actionNames() const override { return {setFocusAction()}; }
+    void doAction(const QString& action) override;
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   private:
     const TaskTableAccessible* table_;
@@ -196,10 +219,10 @@ class TaskTableAccessible : public QAccessibleWidget,
     }
     bool isColumnSelected(int) const override { return false; }
     bool isRowSelected(int row) const override { return selectedRows().contains(row); }
-    // The selection follows the user's clicks and keys on the list itself.
-    bool selectRow(int) override { return false; }
+    // One row at a time, as a click or the keys select it; the list scrolls to show it.
+    bool selectRow(int row) override { return list()->selectRow(row); }
     bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
+    bool unselectRow(int row) override { return isRowSelected(row) && list()->selectRow(-1); }
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
@@ -253,6 +276,15 @@ QString TaskRowAccessible::text(QAccessible::Text t) const {
         parts << table_->cellText(row_, column);
     return parts.join(QStringLiteral(", "));
 }
+void TaskRowAccessible::doAction(const QString& action) {
+    if (action == setFocusAction() && isValid())
+        focusRow(table_, row_);
+}
+void focusRow(const TaskTableAccessible* table, int row) {
+    SkinnedTaskList* list = table->list();
+    list->setFocus(Qt::OtherFocusReason);
+    list->selectRow(row);
+}
 QRect TaskRowAccessible::rect() const {
     return table_->lineRect(row_);
 }
@@ -299,6 +331,7 @@ QRect TaskCellAccessible::rect() const {
 QAccessible::State TaskCellAccessible::state() const {
     QAccessible::State s;
     s.selectable = true;
+    s.focusable = true;
     s.selected = isSelected();
     s.invisible = table_->lineOf(row_) < 0;
     s.offscreen = s.invisible;

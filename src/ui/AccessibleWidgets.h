@@ -2,8 +2,10 @@
 // skinned widgets, which draw themselves and so tell Qt nothing on their own:
 // - the task list is a table of every task (not only the five drawn lines): each row a
 //   "Row" named "file name, status, progress, size", with one cell per column under the
-//   column's title, selected and focused as the list's selection;
+//   column's title, selected and focused as the list's selection, which a screen reader can
+//   also set (the table's row selection, a row's or a cell's focus action);
 // - an image button is a push button named by the caption it shows, with its press action;
+//   so are the title bar's minimize and close, named by their hints;
 // - the status lines under the list are status-bar texts whose name is what they say.
 // A frame drawn around the task list while it has keyboard focus shows where the keys go.
 #pragma once

@@ -541,6 +541,17 @@ void SkinnedTaskList::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+bool SkinnedTaskList::selectRow(int row) {
+    if (row != -1 && (row < 0 || row >= rowCount()))
+        return false;
+    if (view_.selectRow(row, rowCount())) {
+        paintFromTop();
+        emit selectionChanged(view_.selectedRow());
+        announceState();
+    }
+    return true;
+}
+
 void SkinnedTaskList::mousePressEvent(QMouseEvent* event) {
     // Presses inside the list never move the window.
     setFocus(Qt::MouseFocusReason);

@@ -47,6 +47,9 @@ class SkinnedTaskList : public QWidget {
     void restoreState(int topRow, int selectedRow);
     // Mouse wheel anywhere on the window; direction < 0 is up.
     bool wheelStep(int direction);
+    // A selection made by assistive technology (a screen reader's "select row"), as the keys
+    // make one: row scrolled into view, -1 for none. False when the row does not exist.
+    bool selectRow(int row);
     void setTaskPageShowing(bool showing) { taskPageShowing_ = showing; }
     // Column widths an earlier run left; refused (false) when a drag could not have made them.
     bool restoreColumnWidths(const ColumnLayout::Widths& widths);

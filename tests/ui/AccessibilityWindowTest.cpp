@@ -283,5 +283,60 @@ TEST_F(AccessibilityWindow, TheTitleBarsMinimizeAndCloseArePushButtons) {
     EXPECT_FALSE(client->window().isVisible());
 }
 
+// A screen reader selects a task as the keys do: through the table's row selection, or by
+// moving its focus to a row or one of its cells; the commands then act on that task.
+TEST_F(AccessibilityWindow, AScreenReaderSelectsATaskAsTheKeysDo) {
+    for (int i = 0; i < 7; ++i)
+        addTask(std::to_string(10 + i), "task" + std::to_string(i) + ".iso", (i + 1) << 19);
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawn("Name", 5).isEmpty(); }, 10000));
+    const auto tables = withRole(QAccessible::Table);
+    ASSERT_EQ(tables.size(), 1u);
+    QAccessibleInterface* table = tables.front();
+    QAccessibleTableInterface* t = table->tableInterface();
+    ASSERT_NE(t, nullptr);
+    QWidget* list = find("panel_FVPageInfoListView");
+    ASSERT_NE(list, nullptr);
+
+    EXPECT_TRUE(t->selectRow(6));
+    EXPECT_EQ(t->selectedRows(), QList<int>{6});
+    EXPECT_TRUE(table->child(6)->state().selected);
+    EXPECT_FALSE(table->child(6)->state().invisible) << "the task was scrolled in";
+    EXPECT_EQ(drawn("Name", 5), "task6.iso");
+    EXPECT_FALSE(t->selectRow(7)) << "no such row";
+    EXPECT_EQ(t->selectedRows(), QList<int>{6});
+
+    QAccessibleInterface* pause = nullptr;
+    for (QAccessibleInterface* b : withRole(QAccessible::Button))
+        if (b->text(QAccessible::Name) == "Pause")
+            pause = b;
+    ASSERT_NE(pause, nullptr);
+    pause->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return requestsWith("fv_ctrl=paused&task_id=16") == 1; }, 5000))
+        << "the command reaches the task the screen reader selected";
+
+    // A cell's or a row's focus action selects its task and gives the list the keys.
+    QAccessibleInterface* cell = t->cellAt(1, 4);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    EXPECT_TRUE(cell->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::setFocusAction()));
+    cell->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(t->selectedRows(), QList<int>{1});
+    EXPECT_TRUE(cell->state().selected);
+    EXPECT_TRUE(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(t->selectedRows(), QList<int>{2}) << "the keys go on from there";
+    QAccessibleInterface* row = table->child(4);
+    ASSERT_NE(row->actionInterface(), nullptr);
+    row->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(t->selectedRows(), QList<int>{4});
+
+    EXPECT_FALSE(t->unselectRow(3)) << "not the selected row";
+    EXPECT_TRUE(t->unselectRow(4));
+    EXPECT_TRUE(t->selectedRows().isEmpty());
+}
+
 }  // namespace
 }  // namespace fv::test

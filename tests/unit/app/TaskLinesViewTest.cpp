@@ -194,6 +194,27 @@ TEST(TaskLinesView, KeyboardMovesSelectionAndScrollsItIntoView) {
     EXPECT_FALSE(v.moveSelection(M::Down, 0));
 }
 
+// A screen reader picks a row by its index: scrolled into view like a key move; -1 clears.
+TEST(TaskLinesView, ARowPickedByIndexIsSelectedAndScrolledIn) {
+    struct Step {
+        int row;
+        bool changed;
+        int selected;
+        int top;
+    };
+    const Step steps[] = {
+        {9, true, 9, 5},   {9, false, 9, 5},  {2, true, 2, 2},    {12, false, 2, 2},
+        {-2, false, 2, 2}, {-1, true, -1, 2}, {-1, false, -1, 2}, {11, true, 11, 7},
+    };
+    TaskLinesView v;
+    for (const Step& s : steps) {
+        EXPECT_EQ(v.selectRow(s.row, 12), s.changed) << s.row;
+        EXPECT_EQ(v.selectedRow(), s.selected) << s.row;
+        EXPECT_EQ(v.topRow(), s.top) << s.row;
+        EXPECT_EQ(v.highlightedLine(), s.selected < 0 ? -1 : s.selected - s.top) << s.row;
+    }
+}
+
 }  // namespace
 }  // namespace fv
 
