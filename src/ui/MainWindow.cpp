@@ -504,6 +504,7 @@ void MainWindow::applyTexts(const TextSet& texts) {
     filterBar_->applyTexts(client_);
     list_->setTimeLeftCaption(client_[Ct::TimeLeftHint]);
     plot_->setTexts(client_[Ct::SpeedPlot], client_[Ct::FvctlTitleDown], client_[Ct::FvctlTitleUp]);
+    setupArea_->refreshFieldNames();
 }
 
 void MainWindow::layoutStatusLine(const QString& title) {

@@ -16,6 +16,7 @@
 #include "platform/FormState.h"
 #include "platform/VersionInfo.h"
 #include "router/SetupControlNames.h"
+#include "ui/FieldNames.h"
 #include "ui/FormBinder.h"
 #include "ui/ImageButton.h"
 #include "ui/SetupRows.h"
@@ -68,6 +69,7 @@ SetupArea::SetupArea(QWidget* parent) : QWidget(parent) {
     for (QLabel* caption : findChildren<QLabel*>())
         if (caption->property("toggles").isValid())
             caption->installEventFilter(this);
+    refreshFieldNames();
 
     auto* sent = new QLabel(QStringLiteral("Apply send"), this);
     sent->setObjectName(QStringLiteral("Lab_Setup_Apply_Send"));
@@ -132,27 +134,38 @@ void SetupArea::buildConnectionPage() {
     auto* local = new QRadioButton(mode);
     local->setObjectName(QString::fromLatin1(setup_names::Local));
     local->setGeometry(16, 10, 20, 24);
-    rows.caption(QStringLiteral("LabelLocal_Setup"), QStringLiteral("Local:"), 40, 150);
+    // The row's caption names its address list; the option in its group of its own is
+    // named after it too.
+    QLabel* localCaption =
+        rows.caption(QStringLiteral("LabelLocal_Setup"), QStringLiteral("Local:"), 40, 150);
     auto* list = rows.field<QComboBox>(QString::fromLatin1(setup_names::LocalAddressList), 200);
     list->setEditable(true);
-    rows.caption(QStringLiteral("LabelPortTitle2_Setup"), QStringLiteral("Port:"), 400, 60);
-    rows.field<QLineEdit>(QStringLiteral("EditFVPort2_Setup"), 70, 462);
+    localCaption->setBuddy(list);
+    field_names::nameAfter(local, {localCaption->objectName()});
+    rows.caption(QStringLiteral("LabelPortTitle2_Setup"), QStringLiteral("Port:"), 400, 60)
+        ->setBuddy(rows.field<QLineEdit>(QStringLiteral("EditFVPort2_Setup"), 70, 462));
     rows.next();
     auto* remote = new QRadioButton(mode);
     remote->setObjectName(QString::fromLatin1(setup_names::Remote));
     remote->setGeometry(16, 10 + kSetupRowHeight, 20, 24);
-    rows.caption(QStringLiteral("LabelRemote_Setup"), QStringLiteral("Remote (DDNS):"), 40, 150);
+    QLabel* remoteCaption = rows.caption(QStringLiteral("LabelRemote_Setup"),
+                                         QStringLiteral("Remote (DDNS):"), 40, 150);
     auto* choice = rows.field<QComboBox>(QString::fromLatin1(setup_names::DdnsChoice), 120);
     choice->addItems({QStringLiteral("DDNS name"), QStringLiteral("Other address")});
-    rows.field<QLineEdit>(QString::fromLatin1(setup_names::DdnsName), 120, 326);
+    remoteCaption->setBuddy(choice);
+    field_names::nameAfter(remote, {remoteCaption->objectName()});
+    // The name field is what the choice's first entry calls it.
+    field_names::nameAfter(
+        rows.field<QLineEdit>(QString::fromLatin1(setup_names::DdnsName), 120, 326),
+        {choice->objectName() + QStringLiteral("#0")});
     auto* suffix = rows.caption(QStringLiteral("LabelDDNSSuffix_Setup"),
                                 QString::fromLatin1(setup_names::DdnsDomainSuffix), 450, 110);
     suffix->setEnabled(false);
     rows.next();
-    rows.caption(QStringLiteral("LabelOthersIP_Setup"), QStringLiteral("Other address:"), 40, 150);
-    rows.field<QLineEdit>(QString::fromLatin1(setup_names::OtherAddress), 200);
-    rows.caption(QStringLiteral("LabelPortTitle_Setup"), QStringLiteral("Port:"), 400, 60);
-    rows.field<QLineEdit>(QString::fromLatin1(setup_names::Port), 70, 462);
+    rows.caption(QStringLiteral("LabelOthersIP_Setup"), QStringLiteral("Other address:"), 40, 150)
+        ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::OtherAddress), 200));
+    rows.caption(QStringLiteral("LabelPortTitle_Setup"), QStringLiteral("Port:"), 400, 60)
+        ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::Port), 70, 462));
     rows.next();
     rows.edit(QString::fromLatin1(setup_names::UserName), QStringLiteral("LabelUsTitle_Setup"),
               QStringLiteral("Account:"));
@@ -162,16 +175,16 @@ void SetupArea::buildConnectionPage() {
                          QStringLiteral("LabelPstTitle_Setup"), QStringLiteral("Password:")));
     QCheckBox* show = rows.check(QStringLiteral("ChkBoxPw_Setup"), QString(), 390);
     show->setGeometry(390, rows.y(), 20, 24);
-    rows.caption(QStringLiteral("LabelPw_Setup"), QStringLiteral("Show Password"), 412, 150);
+    rows.caption(QStringLiteral("LabelPw_Setup"), QStringLiteral("Show Password"), 412, 150)
+        ->setBuddy(show);
     connect(show, &QCheckBox::toggled, password, [password](bool on) {
         password->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
     });
     rows.next();
-    rows.caption(QStringLiteral("Lab_AuthMethodTitle_Setup"), QStringLiteral("Auth. Method:"));
-    rows.field<QComboBox>(QStringLiteral("ComboBox_AuthMethod_Setup"), 90);
-    rows.caption(QStringLiteral("Lab_AuthPortTitle_Setup"), QStringLiteral("Auth. Port:"), 300,
-                 190);
-    rows.field<QLineEdit>(QStringLiteral("Edit_AuthPort_Setup"), 70, 492);
+    rows.caption(QStringLiteral("Lab_AuthMethodTitle_Setup"), QStringLiteral("Auth. Method:"))
+        ->setBuddy(rows.field<QComboBox>(QStringLiteral("ComboBox_AuthMethod_Setup"), 90));
+    rows.caption(QStringLiteral("Lab_AuthPortTitle_Setup"), QStringLiteral("Auth. Port:"), 300, 190)
+        ->setBuddy(rows.field<QLineEdit>(QStringLiteral("Edit_AuthPort_Setup"), 70, 492));
     rows.next();
     auto* test = rows.field<QPushButton>(QString::fromLatin1(setup_names::TestButton), 150, 16);
     test->setText(QStringLiteral("Connection test"));
@@ -188,6 +201,7 @@ void SetupArea::buildConnectionPage() {
         auto* caption = new QLabel(QString::fromLatin1(text), service);
         caption->setObjectName(QString::fromLatin1(captionName));
         caption->setGeometry(x + 22, 0, 150, 24);
+        caption->setBuddy(option);
         x += 180;
     }
     rows.next();
@@ -221,16 +235,16 @@ void SetupArea::buildBitTorrentPage() {
                                      "lab_Status_IP_Setup_BitTorrent_BTUpSp_Title",
                                      "EditBTMaxUL_Setup", "LabelBTMaxULTitle_Setup",
                                      "LabelBTMaxULUnit_Setup", "Maximum upload speed:"}}) {
-        rows.caption(QString::fromLatin1(editCaption), QString::fromLatin1(label));
-        rows.field<QLineEdit>(QString::fromLatin1(edit), 90);
+        rows.caption(QString::fromLatin1(editCaption), QString::fromLatin1(label))
+            ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(edit), 90));
         rows.caption(QString::fromLatin1(unit), QStringLiteral("KB/s"), 376, 40);
         rows.captionedCheck(QString::fromLatin1(box), QString::fromLatin1(boxCaption),
                             QStringLiteral("Unlimited"), 430, 170);
         rows.next();
     }
     rows.caption(QStringLiteral("LabeBTEncryTitle_Setup"),
-                 QStringLiteral("Bit Torrent protocol encryption:"));
-    rows.field<QComboBox>(QStringLiteral("ComboBoxBTEncry_Setup"), 200);
+                 QStringLiteral("Bit Torrent protocol encryption:"))
+        ->setBuddy(rows.field<QComboBox>(QStringLiteral("ComboBoxBTEncry_Setup"), 200));
     rows.next();
     rows.edit(QStringLiteral("EditMaxPeer_Setup"), QStringLiteral("LabelMaxPeerTitle_Setup"),
               QStringLiteral("Maximum peers allowed per torrent:"), 90);
@@ -263,8 +277,8 @@ void SetupArea::buildNzbPage() {
         rows.next();
     }
     rows.caption(QStringLiteral("LabelNZBMaxDLTitle_Setup"),
-                 QStringLiteral("Maximum download speed:"));
-    rows.field<QLineEdit>(QStringLiteral("EditNZBMaxDL_Setup"), 90);
+                 QStringLiteral("Maximum download speed:"))
+        ->setBuddy(rows.field<QLineEdit>(QStringLiteral("EditNZBMaxDL_Setup"), 90));
     rows.caption(QStringLiteral("LabelNZBMaxDLUnit_Setup"), QStringLiteral("KB/s"), 376, 40);
     rows.check(QStringLiteral("ChkBoxNZBDLSp_Setup"), QStringLiteral("Unlimited"), 430);
     rows.next();
@@ -316,6 +330,10 @@ void SetupArea::bind(FormState& setup) {
             showPageNamed(setup_->text(name));
     });
     showPageNamed(setup.text(QString::fromLatin1(setup_names::PageShowing)));
+}
+
+void SetupArea::refreshFieldNames() {
+    field_names::refresh(this);
 }
 
 void SetupArea::release() {

@@ -30,6 +30,9 @@ class SetupArea : public QWidget {
     // Binds every field to the setup form; the page control follows its "PageControl_Setup".
     void bind(FormState& setup);
     void release();
+    // The fields' names for a screen reader, from the captions as they read now (after the
+    // language changed them).
+    void refreshFieldNames();
 
     // The object names of the four tabs, in page order.
     static QStringList tabNames();

@@ -34,10 +34,13 @@ class Rows {
         w->setGeometry(x < 0 ? fieldLeft_ : x, y_, width, kSetupRowHeight - 4);
         return w;
     }
+    // A field with its caption on the left, which names it to a screen reader.
     QLineEdit* edit(const QString& name, const QString& captionName, const QString& text,
                     int width = 180) {
-        caption(captionName, text);
-        return field<QLineEdit>(name, width);
+        QLabel* l = caption(captionName, text);
+        auto* e = field<QLineEdit>(name, width);
+        l->setBuddy(e);
+        return e;
     }
     QCheckBox* check(const QString& name, const QString& text, int x = -1) {
         auto* c = field<QCheckBox>(name, 300, x);
@@ -51,6 +54,7 @@ class Rows {
         auto* c = field<QCheckBox>(name, 20, x);
         c->setProperty("captionShownBy", captionName);
         QLabel* l = caption(captionName, text, x + 22, width);
+        l->setBuddy(c);
         l->setProperty("toggles", name);
         l->setCursor(Qt::PointingHandCursor);
         return c;

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 
 #include "router/SetupControlNames.h"
+#include "ui/FieldNames.h"
 #include "ui/SetupRows.h"
 #include "ui/TrailingLinkPlacer.h"
 
@@ -49,6 +50,7 @@ QRadioButton* radio(QWidget* parent, const QString& name, const QString& caption
         l->setGeometry(x + 22, y, width - 22, 24);
         l->setProperty("toggles", name);
         l->setCursor(Qt::PointingHandCursor);
+        l->setBuddy(r);
     }
     return r;
 }
@@ -85,7 +87,11 @@ void WizardPages::buildWelcome(QWidget* page, int width) {
         ->setFixedHeight(2 * kSetupRowHeight);
     rows.next(3);
     auto* agree = rows.field<QCheckBox>(QStringLiteral("ChkBox_SetupWizard0"), 20, 16);
-    agree->setAccessibleName(QStringLiteral("I agree"));
+    // Named by the sentence beside it, links included, as it reads in the language shown.
+    field_names::nameAfter(
+        agree,
+        {QStringLiteral("Lab_SetupWizard0_Dec3"), QStringLiteral("Lab_SetupWizard0_Terms"),
+         QStringLiteral("Lab_SetupWizard0_Dec5"), QStringLiteral("Lab_SetupWizard0_Privacy")});
     rows.caption(QStringLiteral("Lab_SetupWizard0_Dec3"),
                  QStringLiteral("By using Ferrovane Utility, you agree to the"), 40, 270);
     link(rows, QStringLiteral("Lab_SetupWizard0_Terms"), QStringLiteral("KOVA Terms of Use"), 312,
@@ -111,29 +117,42 @@ void WizardPages::buildAddress(QWidget* page, int width) {
           QStringLiteral("Lab_SetupWizard1_radioTitle_Local"));
     radio(mode, QString::fromLatin1(n::WizardRemote), QStringLiteral("Remote (DDNS):"), 16,
           kSetupRowHeight, 180, QStringLiteral("Lab_SetupWizard1_radioTitle_Remote"));
-    // The address edit sits under the list of found routers, which covers it.
-    rows.field<QLineEdit>(QString::fromLatin1(n::WizardLocalAddress), 200)->hide();
-    rows.field<QComboBox>(QStringLiteral("ComboBoxLocalIP_SetupWizard1"), 200)->setEditable(true);
-    rows.caption(QStringLiteral("Lab_SetupWizard1_Title_PortNum"), QStringLiteral("Port:"), 440,
-                 40);
-    rows.field<QLineEdit>(QStringLiteral("EditFVPort_SetupWizard1"), 70, 482);
+    // The address edit sits under the list of found routers, which covers it. Both are named
+    // after the local option, whose row they are on.
+    const QStringList local = {QStringLiteral("Lab_SetupWizard1_radioTitle_Local")};
+    auto* address = rows.field<QLineEdit>(QString::fromLatin1(n::WizardLocalAddress), 200);
+    address->hide();
+    field_names::nameAfter(address, local);
+    auto* found = rows.field<QComboBox>(QStringLiteral("ComboBoxLocalIP_SetupWizard1"), 200);
+    found->setEditable(true);
+    field_names::nameAfter(found, local);
+    rows.caption(QStringLiteral("Lab_SetupWizard1_Title_PortNum"), QStringLiteral("Port:"), 440, 40)
+        ->setBuddy(rows.field<QLineEdit>(QStringLiteral("EditFVPort_SetupWizard1"), 70, 482));
+    // The found routers' ports, kept for the port field, which shows the chosen one.
     rows.field<QComboBox>(QStringLiteral("ComboBoxFVPort_SetupWizard1"), 70, 482)->hide();
     rows.next();
     auto* remote = new QWidget(page);
     remote->setGeometry(200, rows.y(), 30, 2 * kSetupRowHeight);
     rows.next();
-    radio(remote, QString::fromLatin1(n::WizardRemoteByName), QString(), 4, 0, 24);
-    rows.field<QLineEdit>(QString::fromLatin1(n::WizardDdnsName), 120);
+    // The two remote options are named as the setup page's choice names them.
+    const QString byName = QString::fromLatin1(n::DdnsChoice) + QStringLiteral("#0");
+    const QString byAddress = QString::fromLatin1(n::DdnsChoice) + QStringLiteral("#1");
+    field_names::nameAfter(
+        radio(remote, QString::fromLatin1(n::WizardRemoteByName), QString(), 4, 0, 24), {byName});
+    field_names::nameAfter(rows.field<QLineEdit>(QString::fromLatin1(n::WizardDdnsName), 120),
+                           {byName});
     rows.caption(QStringLiteral("Lab_SetupWizard1_Suffix"),
                  QString::fromLatin1(n::DdnsDomainSuffix), 354, 110)
         ->setEnabled(false);
     rows.next();
-    radio(remote, QStringLiteral("RadioBtn_SetupWizard1_Remote_Remote1"), QString(), 4,
-          kSetupRowHeight, 24);
-    rows.field<QLineEdit>(QString::fromLatin1(n::WizardOtherAddress), 200);
+    field_names::nameAfter(radio(remote, QStringLiteral("RadioBtn_SetupWizard1_Remote_Remote1"),
+                                 QString(), 4, kSetupRowHeight, 24),
+                           {byAddress});
+    field_names::nameAfter(rows.field<QLineEdit>(QString::fromLatin1(n::WizardOtherAddress), 200),
+                           {byAddress});
     rows.caption(QStringLiteral("Lab_SetupWizard1_Title_PortNum2"), QStringLiteral("Port:"), 440,
-                 40);
-    rows.field<QLineEdit>(QStringLiteral("EditFVPort2_SetupWizard1"), 70, 482);
+                 40)
+        ->setBuddy(rows.field<QLineEdit>(QStringLiteral("EditFVPort2_SetupWizard1"), 70, 482));
     rows.next(2);
     rows.field<QPushButton>(QString::fromLatin1(n::WizardAutoDetect), 150, 16)
         ->setText(QStringLiteral("Auto Detection"));
@@ -173,10 +192,12 @@ void WizardPages::buildAccount(QWidget* page, int width) {
     advanced->setObjectName(QStringLiteral("panel_SetupWizard2_Advanced"));
     advanced->setGeometry(0, rows.y(), width, 2 * kSetupRowHeight);
     Rows inner(advanced, 200);
-    inner.caption(QStringLiteral("Lab_AuthMethod_SetupWizard2"),
-                  QStringLiteral("Authorisation Method:"));
-    inner.field<QComboBox>(QString::fromLatin1(n::WizardAuthMethod), 90)
-        ->addItems({QStringLiteral("http"), QStringLiteral("https")});
+    auto* method = inner.field<QComboBox>(QString::fromLatin1(n::WizardAuthMethod), 90);
+    method->addItems({QStringLiteral("http"), QStringLiteral("https")});
+    inner
+        .caption(QStringLiteral("Lab_AuthMethod_SetupWizard2"),
+                 QStringLiteral("Authorisation Method:"))
+        ->setBuddy(method);
     inner.next();
     inner.edit(QString::fromLatin1(n::WizardAuthPort), QStringLiteral("Lab_AuthPort_SetupWizard2"),
                QStringLiteral("Authorisation Port:"), 70);

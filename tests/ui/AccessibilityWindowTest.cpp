@@ -338,5 +338,80 @@ TEST_F(AccessibilityWindow, AScreenReaderSelectsATaskAsTheKeysDo) {
     EXPECT_TRUE(t->selectedRows().isEmpty());
 }
 
+// Every field of the setup pages and of the wizard's pages is named, for a screen reader, by
+// the caption the user sees beside it, in the language shown.
+TEST_F(AccessibilityWindow, EveryFieldOfTheSetupAreaAndTheWizardIsNamedByItsCaption) {
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        launch(language);
+        auto* pages = find<QStackedWidget>("PageControl_Setup");
+        ASSERT_NE(pages, nullptr);
+        std::map<QString, QString> spoken;
+        QStringList unnamed;
+        for (int p = 0; p < pages->count(); ++p) {
+            for (QWidget* w : pages->widget(p)->findChildren<QWidget*>()) {
+                // Hidden ones too: the setup area shows and hides fields as choices change.
+                // The found routers' ports are a list the address page never shows.
+                if (qobject_cast<QComboBox*>(w->parentWidget()) ||
+                    w->objectName() == "ComboBoxFVPort_SetupWizard1")
+                    continue;
+                if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
+                    !qobject_cast<QAbstractButton*>(w))
+                    continue;
+                QAccessibleInterface* field = of(w);
+                ASSERT_NE(field, nullptr) << w->objectName().toStdString();
+                QString name = spokenName(field);
+                // An editable choice takes the focus in its typing part.
+                if (auto* choice = qobject_cast<QComboBox*>(w); choice && choice->lineEdit())
+                    name = spokenName(of(choice->lineEdit()));
+                spoken[w->objectName()] = name;
+                if (name.trimmed().isEmpty())
+                    unnamed << pages->widget(p)->objectName() + "/" + w->objectName();
+            }
+        }
+        EXPECT_GE(spoken.size(), 45u) << "the walk reached the pages' fields";
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+
+        auto caption = [&](const char* label) { return find<QLabel>(label)->text(); };
+        const std::pair<const char*, QString> expected[] = {
+            {"EditFVUs_Setup", caption("LabelUsTitle_Setup")},
+            {"EditFVPs_Setup", caption("LabelPstTitle_Setup")},
+            {"EditFVPort2_Setup", caption("LabelPortTitle2_Setup")},
+            {"RadioBtnLocal_Setup", caption("LabelLocal_Setup")},
+            {"RadioBtnRemote_Setup", caption("LabelRemote_Setup")},
+            {"ComboBoxLocalIP_Setup", caption("LabelLocal_Setup")},
+            {"RaGpDDNSAddress_Setup", caption("LabelRemote_Setup")},
+            {"EditDDNSKova_Setup", find<QComboBox>("RaGpDDNSAddress_Setup")->itemText(0)},
+            {"RadioBtnFVEnable_Setup", caption("LabelFVEnable_Setup")},
+            {"RadioBtnFVDisable_Setup", caption("LabelFVDisable_Setup")},
+            {"ChkBoxPw_Setup", caption("LabelPw_Setup")},
+            {"ComboBox_AuthMethod_Setup", caption("Lab_AuthMethodTitle_Setup")},
+            {"ChkBoxDefaultPort_Setup",
+             caption("lab_Status_IP_Setup_BitTorrent_defaultPort_Title")},
+            {"EditBTMaxDL_Setup", caption("LabelBTMaxDLTitle_Setup")},
+            {"ComboBoxBTEncry_Setup", caption("LabeBTEncryTitle_Setup")},
+            {"EditNZBMaxDL_Setup", caption("LabelNZBMaxDLTitle_Setup")},
+            {"EditFVUs_SetupWizard2", caption("LabelUstTitle_SetupWizard2")},
+            {"EditFVPs_SetupWizard2", caption("LabelPwTitle_SetupWizard2")},
+            {"RadioBtn_SetupWizard1_Local", caption("Lab_SetupWizard1_radioTitle_Local")},
+            {"ComboBoxLocalIP_SetupWizard1", caption("Lab_SetupWizard1_radioTitle_Local")},
+            {"EditFVPort_SetupWizard1", caption("Lab_SetupWizard1_Title_PortNum")},
+            {"RadioBtn_SetupWizard1_Remote_Remote0",
+             find<QComboBox>("RaGpDDNSAddress_Setup")->itemText(0)},
+            {"EditOthersIP_SetupWizard1", find<QComboBox>("RaGpDDNSAddress_Setup")->itemText(1)},
+        };
+        for (const auto& [field, name] : expected) {
+            EXPECT_FALSE(name.isEmpty()) << field;
+            EXPECT_EQ(spoken[field].toStdString(), name.toStdString()) << field;
+        }
+        if (QString(language) == "German") {
+            EXPECT_NE(spoken["EditFVUs_Setup"].toStdString(), "Account:")
+                << "the caption follows the language";
+            EXPECT_EQ(spoken["RadioBtnFVEnable_Setup"].toStdString(), "Einschalten");
+            EXPECT_EQ(spoken["RadioBtn_SetupWizard1_Remote_Remote0"].toStdString(), "DDNS-Name");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fv::test
