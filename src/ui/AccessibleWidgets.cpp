@@ -351,12 +351,14 @@ class ImageButtonAccessible : public QAccessibleWidget, public Ours {
     QAccessibleInterface* child(int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            if (!widget()->accessibleName().isEmpty())
-                return widget()->accessibleName();
+            // The wizard shows another caption on the same button (Next, Finish): the one
+            // shown is what the button is called.
             const auto* button = static_cast<ImageButton*>(widget());
             for (const QLabel* caption : button->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-                if (!caption->isHidden())
+                if (!caption->isHidden() && !caption->text().isEmpty())
                     return caption->text();
+            if (!widget()->accessibleName().isEmpty())
+                return widget()->accessibleName();
             return button->caption()->text();
         }
         return QAccessibleWidget::text(t);
@@ -443,6 +445,9 @@ class InterfaceRefresher : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
+            QAccessible::isActive())
+            captionShownOrHidden(watched);
         if (event->type() == QEvent::Polish && watched->isWidgetType() && wanted(watched)) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(watched);
             if (iface && !dynamic_cast<Ours*>(iface))
@@ -454,6 +459,15 @@ class InterfaceRefresher : public QObject {
     }
 
   private:
+    // A button's name is the caption it shows: a screen reader that keeps names is told when
+    // the wizard shows another one (OK becomes Next).
+    static void captionShownOrHidden(QObject* watched) {
+        auto* button = qobject_cast<ImageButton*>(watched->parent());
+        if (!button || !qobject_cast<QLabel*>(watched))
+            return;
+        QAccessibleEvent changed(button, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     // A screen reader speaks the row the selection moved to (click or keys) as it would an
     // item view's current row. Polish comes once per widget, so this is connected once.
     static void announceSelection(SkinnedTaskList* list) {

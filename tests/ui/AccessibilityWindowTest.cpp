@@ -413,5 +413,26 @@ TEST_F(AccessibilityWindow, EveryFieldOfTheSetupAreaAndTheWizardIsNamedByItsCapt
     }
 }
 
+// The wizard's buttons are named by the captions they show (Next, Skip Wizard), in the
+// language shown.
+TEST_F(AccessibilityWindow, TheWizardsButtonsAreNamedAsTheyRead) {
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        launchWizard(language);
+        QWidget* ok = find("panel_Setup_OK");
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isVisible(); }, 5000));
+        auto* next = find<QLabel>("lab_Setup_Next_Text");
+        ASSERT_NE(next, nullptr);
+        ASSERT_TRUE(next->isVisible());
+        EXPECT_EQ(of(ok)->text(QAccessible::Name), next->text());
+        if (QString(language) == "English") {
+            EXPECT_EQ(of(ok)->text(QAccessible::Name), "Next");
+        }
+        auto* skip = find<QLabel>("lab_Setup_Skip_Text");
+        EXPECT_EQ(of(find("panel_Setup_Skip"))->text(QAccessible::Name), skip->text());
+    }
+}
+
 }  // namespace
 }  // namespace fv::test
