@@ -348,7 +348,7 @@ void MainWindow::buildStatus() {
     refreshEdit_->setGeometry(kMargin + 172, row + 4, 52, 26);
     refreshEdit_->setMaxLength(3);
     refreshEdit_->setAlignment(Qt::AlignCenter);
-    refreshEdit_->setAccessibleName(refreshTitle->text());
+    refreshTitle->setBuddy(refreshEdit_);
     changeButton_ =
         new ImageButton(QStringLiteral("SpBtnAufreshSec_Setup"), QStringLiteral("Lab_btnChange"),
                         QStringLiteral("Change"), this);

@@ -404,6 +404,9 @@ TEST_F(AccessibilityWindow, EveryFieldOfTheSetupAreaAndTheWizardIsNamedByItsCapt
             EXPECT_FALSE(name.isEmpty()) << field;
             EXPECT_EQ(spoken[field].toStdString(), name.toStdString()) << field;
         }
+        // So is the main window's update interval.
+        EXPECT_EQ(spokenName(of(find("EditAufresh_Setup"))).toStdString(),
+                  caption("LabelAufreshTitle_Setup").toStdString());
         if (QString(language) == "German") {
             EXPECT_NE(spoken["EditFVUs_Setup"].toStdString(), "Account:")
                 << "the caption follows the language";
