@@ -356,7 +356,8 @@ class ImageButtonAccessible : public QAccessibleWidget, public Ours {
             const auto* button = static_cast<ImageButton*>(widget());
             for (const QLabel* caption : button->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
                 if (!caption->isHidden() && !caption->text().isEmpty())
-                    return caption->text();
+                    return caption->accessibleName().isEmpty() ? caption->text()
+                                                               : caption->accessibleName();
             if (!widget()->accessibleName().isEmpty())
                 return widget()->accessibleName();
             return button->caption()->text();

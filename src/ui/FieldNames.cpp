@@ -14,6 +14,9 @@ constexpr const char* kSources = "accessibleNameFrom";
 QString shownText(const QWidget* root, const QString& source) {
     const QString name = source.section(QLatin1Char('#'), 0, 0);
     const QWidget* w = root->findChild<QWidget*>(name);
+    // A caption cut to fit is named by its whole text.
+    if (w && !w->accessibleName().isEmpty())
+        return w->accessibleName();
     if (auto* label = qobject_cast<const QLabel*>(w))
         return label->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(w))
@@ -38,7 +41,9 @@ void nameAfter(QWidget* field, const QStringList& sources) {
 void refresh(QWidget* root) {
     for (QLabel* caption : root->findChildren<QLabel*>())
         if (caption->buddy())
-            nameTheEditOf(caption->buddy(), caption->text());
+            nameTheEditOf(caption->buddy(), caption->accessibleName().isEmpty()
+                                                ? caption->text()
+                                                : caption->accessibleName());
     for (QWidget* field : root->findChildren<QWidget*>()) {
         const QStringList sources = field->property(kSources).toStringList();
         if (sources.isEmpty())

@@ -58,8 +58,22 @@ QString wholeText(QWidget* w, const QString& shown) {
     return shown;
 }
 
+// A screen reader reads a cut caption whole (and so does a field it labels); the name given
+// for a cut is taken back when the text fits again.
+void cut(QWidget* w, const QString& text) {
+    w->setProperty(kWholeText, text);
+    w->setToolTip(text);
+    w->setAccessibleName(text);
+}
+void uncut(QWidget* w) {
+    const QString kept = w->property(kWholeText).toString();
+    if (!kept.isEmpty() && w->accessibleName() == kept)
+        w->setAccessibleName(QString());
+}
+
 void fitLabel(QLabel* l) {
     const QString text = wholeText(l, l->text());
+    uncut(l);
     const int base = basePixelSize(l);
     setPixelSize(l, base);
     if (labelFits(l, text, l->font()))
@@ -72,8 +86,7 @@ void fitLabel(QLabel* l) {
             return;
     }
     l->setWordWrap(false);
-    l->setProperty(kWholeText, text);
-    l->setToolTip(text);
+    cut(l, text);
     l->setText(QFontMetrics(l->font()).elidedText(text, Qt::ElideRight, l->contentsRect().width()));
 }
 
@@ -81,14 +94,14 @@ void fitButton(QAbstractButton* b) {
     const QString text = wholeText(b, b->text());
     if (text.isEmpty())
         return;
+    uncut(b);
     const int base = basePixelSize(b);
     for (int px = base; px >= TextFitter::kMinPixelSize; --px) {
         setPixelSize(b, px);
         if (QFontMetrics(b->font()).horizontalAdvance(text) <= textRoom(b))
             return;
     }
-    b->setProperty(kWholeText, text);
-    b->setToolTip(text);
+    cut(b, text);
     b->setText(QFontMetrics(b->font()).elidedText(text, Qt::ElideRight, textRoom(b)));
 }
 

@@ -25,6 +25,8 @@
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "i18n/MessageTexts.h"
+#include "ui/SetupArea.h"
+#include "ui/TextFitter.h"
 #include "ui/main/RunningClient.h"
 
 namespace fv::test {
@@ -434,6 +436,54 @@ TEST_F(AccessibilityWindow, TheWizardsButtonsAreNamedAsTheyRead) {
         }
         auto* skip = find<QLabel>("lab_Setup_Skip_Text");
         EXPECT_EQ(of(find("panel_Setup_Skip"))->text(QAccessible::Name), skip->text());
+    }
+}
+
+// A caption cut to fit its place (a long translation) still reads whole, and so do the field
+// it labels, a field named after it and a button that shows it; whole again once it fits.
+TEST_F(AccessibilityWindow, ACaptionCutToFitReadsWhole) {
+    launch();
+    const QString whole = QString(
+        "Das Konto des Routers, mit dem sich dieses Programm anmeldet, "
+        "und noch einige Worte mehr:");
+    struct Case {
+        const char* caption;
+        const char* reader;  // what reads the caption's name
+    };
+    const Case cases[] = {
+        {"LabelUsTitle_Setup", "EditFVUs_Setup"},
+        {"LabelLocal_Setup", "RadioBtnLocal_Setup"},
+        {"ChkBoxNZBDLSp_Setup", "ChkBoxNZBDLSp_Setup"},
+        {"lab_Setup_Skip_Text", "panel_Setup_Skip"},
+    };
+    auto* area = find<ui::SetupArea>("panel_Setup");
+    ASSERT_NE(area, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QWidget* caption = find(c.caption);
+        ASSERT_NE(caption, nullptr);
+        auto setText = [&](const QString& text) {
+            if (auto* l = qobject_cast<QLabel*>(caption))
+                l->setText(text);
+            else
+                static_cast<QAbstractButton*>(caption)->setText(text);
+            ui::TextFitter::fit(caption);
+            area->refreshFieldNames();
+        };
+        auto shown = [&] {
+            auto* l = qobject_cast<QLabel*>(caption);
+            return l ? l->text() : static_cast<QAbstractButton*>(caption)->text();
+        };
+        setText(whole);
+        ASSERT_TRUE(shown().endsWith(QChar(0x2026))) << "cut to fit";
+        EXPECT_EQ(of(caption)->text(QAccessible::Name).toStdString(), whole.toStdString());
+        QAccessibleInterface* reader = of(find(c.reader));
+        const QString read = reader->role() == QAccessible::Button ? reader->text(QAccessible::Name)
+                                                                   : spokenName(reader);
+        EXPECT_EQ(read.toStdString(), whole.toStdString());
+        setText("Short:");
+        EXPECT_EQ(shown().toStdString(), "Short:");
+        EXPECT_EQ(of(caption)->text(QAccessible::Name).toStdString(), "Short:");
     }
 }
 
