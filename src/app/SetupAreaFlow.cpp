@@ -196,7 +196,7 @@ QString SetupAreaFlow::nzbProblem() const {
 bool SetupAreaFlow::applyNzb() {
     const QString problem = nzbProblem();
     if (!problem.isEmpty()) {
-        core_.setupForm().setText(kNzbMessage, problem);
+        core_.setupForm().setMessage(kNzbMessage, problem, MessageTone::Warning);
         core_.setupForm().setVisible(kNzbMessage, true);
         return false;
     }
@@ -232,7 +232,7 @@ void SetupAreaFlow::connectionTest() {
     FormState& f = core_.setupForm();
     for (const char* name : {setup_names::TestButton, setup_names::DetectButton})
         f.setEnabled(name, false);
-    f.setText(setup_names::TestMessage, core_.texts()[Msg::FormSetupMsg8]);
+    f.setMessage(setup_names::TestMessage, core_.texts()[Msg::FormSetupMsg8], MessageTone::Neutral);
     f.setVisible(setup_names::TestMessage, true);
     f.setText(setup_names::ActiveControl, QString::fromLatin1(setup_names::Password));
     f.setText(kDetectMessage, QString());

@@ -67,6 +67,15 @@ void FormState::setVisible(const QString& name, bool value) {
     changed(name, false);
 }
 
+void FormState::setMessage(const QString& name, const QString& text, MessageTone tone) {
+    ControlState& c = mutableControl(name);
+    if (c.tone != tone) {
+        c.tone = tone;
+        changed(name, false);
+    }
+    setText(name, text);
+}
+
 void FormState::setItemIndex(const QString& name, int index) {
     ControlState& c = mutableControl(name);
     const QString text = (index >= 0 && index < c.items.size()) ? c.items.at(index) : QString();

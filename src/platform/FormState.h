@@ -16,6 +16,11 @@
 
 namespace fv {
 
+// How a message line reads: a report that something worked, a failure or a request to act,
+// or neither (work under way). A window shows it in the line's colour, so a success never
+// looks like an error.
+enum class MessageTone { Neutral, Success, Warning };
+
 struct ControlState {
     QString text;  // edit text, label caption, or the selected entry's text of a list
     bool checked = false;
@@ -23,6 +28,8 @@ struct ControlState {
     bool visible = true;
     int itemIndex = -1;  // selected entry of a list or choice, -1 for none
     QStringList items;   // entries of a list
+    // A message line's tone; a line that was never told reads as a warning.
+    MessageTone tone = MessageTone::Warning;
 };
 
 class FormState : public QObject {
@@ -44,6 +51,7 @@ class FormState : public QObject {
     bool visible(const QString& name) const { return control(name).visible; }
     int itemIndex(const QString& name) const { return control(name).itemIndex; }
     QStringList items(const QString& name) const { return control(name).items; }
+    MessageTone tone(const QString& name) const { return control(name).tone; }
 
     void setText(const QString& name, const QString& value);
     void setChecked(const QString& name, bool value);
@@ -52,6 +60,8 @@ class FormState : public QObject {
     // Selecting an entry also sets the text to it (or empty for -1 / out of range).
     void setItemIndex(const QString& name, int index);
     void setItems(const QString& name, const QStringList& items);
+    // A message line's text and how it reads.
+    void setMessage(const QString& name, const QString& text, MessageTone tone);
 
     // The focus leaves the control (runs its exit rules).
     void exit(const QString& name);

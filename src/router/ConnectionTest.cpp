@@ -37,7 +37,7 @@ void ConnectionTest::runAccountCheck(const RouterContext& ctx) {
         const QString failed = ctx.forms->texts()[Msg::FormSetupMsg6];
         ctx.forms->post([failed](FormState& f) {
             f.setVisible(n::TestMessage, true);
-            f.setText(n::TestMessage, failed);
+            f.setMessage(n::TestMessage, failed, MessageTone::Warning);
         });
     }
 }

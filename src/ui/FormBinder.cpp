@@ -8,8 +8,20 @@
 
 #include "platform/FormState.h"
 #include "ui/ImageButton.h"
+#include "ui/Skin.h"
 
 namespace fv::ui {
+namespace {
+
+void showTone(QLabel* label, MessageTone tone) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, tone == MessageTone::Success   ? Skin::success()
+                                       : tone == MessageTone::Warning ? Skin::warning()
+                                                                      : Skin::ink());
+    label->setPalette(pal);
+}
+
+}  // namespace
 
 FormBinder::FormBinder(FormState& form, QObject* parent) : QObject(parent), form_(form) {
     connect(&form_, &FormState::controlChanged, this, &FormBinder::apply);
@@ -71,6 +83,8 @@ void FormBinder::apply(const QString& name) {
     const ControlState& c = form_.control(name);
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(c.text);
+        if (label->property(kTonedProperty).toBool())
+            showTone(label, c.tone);
         // A status text longer than its line can still be read whole from the hint.
         const bool cut = label->fontMetrics().horizontalAdvance(c.text) > label->width();
         label->setToolTip(cut ? c.text : QString());

@@ -20,6 +20,10 @@ class FormBinder : public QObject {
     Q_OBJECT
 
   public:
+    // A label with this property set is a message line: it shows its control's tone in its
+    // colour.
+    static constexpr const char* kTonedProperty = "messageLine";
+
     FormBinder(FormState& form, QObject* parent = nullptr);
 
     // Binds every named descendant of root. A control the state does not know yet is seeded

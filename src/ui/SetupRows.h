@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "ui/FormBinder.h"
 #include "ui/Skin.h"
 
 namespace fv::ui {
@@ -59,9 +60,11 @@ class Rows {
         l->setCursor(Qt::PointingHandCursor);
         return c;
     }
-    // A message line in the warning colour, hidden until the logic shows it.
+    // A message line, hidden until the logic shows it; its colour follows its tone (a
+    // warning until told otherwise).
     QLabel* message(const QString& name, int width) {
         QLabel* l = caption(name, QString(), 16, width);
+        l->setProperty(FormBinder::kTonedProperty, true);
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, Skin::warning());
         l->setPalette(pal);

@@ -60,6 +60,8 @@ class Skin {
     // Text of a control that takes no input now.
     static QColor disabledInk() { return QColor(0xa5, 0xb0, 0xbb); }
     static QColor warning() { return QColor(0xc6, 0x3b, 0x2b); }
+    // A message that reports success: a green dark enough to read on white.
+    static QColor success() { return QColor(0x1b, 0x7a, 0x3a); }
     static QColor lineRule() { return QColor(0xdf, 0xe5, 0xec); }
 
     static Picture signalPicture(int index);

@@ -469,6 +469,9 @@ TEST_F(ClientWindow, ConnectionTestReportsOnThePage) {
         10000))
         << text("LabelTestMsg_Setup").toStdString();
     EXPECT_TRUE(find("LabelTestMsg_Setup")->isVisible());
+    EXPECT_EQ(find<QLabel>("LabelTestMsg_Setup")->palette().color(QPalette::WindowText),
+              ui::Skin::success())
+        << "a success does not read as an error";
     EXPECT_TRUE(waitFor([&] { return find("BtnTest_Setup")->isEnabled(); }, 5000));
     EXPECT_TRUE(waitFor([&] { return find("panel_Setup_tabSheetNZB")->isEnabled(); }, 5000));
 }
