@@ -9,6 +9,7 @@
 #include "discovery/DdnsName.h"
 #include "platform/DebugLog.h"
 #include "router/AppListProbe.h"
+#include "router/LoginForms.h"
 #include "router/ServiceSwitch.h"
 #include "router/SessionLogin.h"
 #include "router/SetupControlNames.h"
@@ -93,10 +94,10 @@ void ServerDetection::enableControls(bool on) {
 void ServerDetection::start() {
     FormState& f = core_.setupForm();
     const MessageTexts& t = core_.texts();
-    f.setText(kDetectMessage, t[Msg::FormSetupMsg0]);
+    f.setMessage(kDetectMessage, t[Msg::FormSetupMsg0], MessageTone::Neutral);
     f.setVisible(kDetectMessage, true);
     if (wizardOnAccountPage()) {
-        f.setText(kWizardDetect, t[Msg::FormSetupMsg0]);
+        f.setMessage(kWizardDetect, t[Msg::FormSetupMsg0], MessageTone::Neutral);
         f.setVisible(kWizardDetect, true);
         f.setVisible(kWizardDetect2, false);
     }
@@ -216,10 +217,7 @@ void ServerDetection::afterConnectionTest(std::size_t index) {
             walk_->versionLevel >= 104
                 ? t[Msg::FormSetupMsg4]
                 : t[Msg::FormSetupMsg4] + QStringLiteral(", ") + t[Msg::FormSetupMsg18];
-        for (const char* label : {setup_names::WizardFailure1, setup_names::WizardFailure2}) {
-            f.setText(label, text);
-            f.setVisible(label, true);
-        }
+        LoginForms::showWizardAccountResult(f, text, MessageTone::Warning);
         walk_->running = false;
         // The walk ends here; its own buttons come back too, or the page would stay locked.
         enableControls(true);
@@ -315,13 +313,16 @@ void ServerDetection::knownDdnsName(const QString& name) {
 }
 
 void ServerDetection::finish() {
+    // The busy overlay goes before the wizard shows where the search led.
+    if (hooks_.ended)
+        hooks_.ended();
     FormState& f = core_.setupForm();
     const MessageTexts& t = core_.texts();
     const ProbeState probe = core_.probeResults().get();
     if (walk_->found) {
-        f.setText(kDetectMessage, t[Msg::FormSetupMsg1]);
+        f.setMessage(kDetectMessage, t[Msg::FormSetupMsg1], MessageTone::Success);
         if (wizardPage() == 1 || wizardPage() == 2)
-            f.setText(kWizardDetect, t[Msg::FormSetupMsg1]);
+            f.setMessage(kWizardDetect, t[Msg::FormSetupMsg1], MessageTone::Success);
     } else {
         QString reason;
         if (probe.installed == "no")
@@ -330,24 +331,28 @@ void ServerDetection::finish() {
             reason = t[Msg::FormSetupMsg16];
         else if (probe.connectionRefused)
             reason = t[Msg::FormSetupMsg19];
-        f.setText(kDetectMessage, reason.isEmpty()
-                                      ? t[Msg::FormSetupMsg2]
-                                      : t[Msg::FormSetupMsg2] + QStringLiteral(", ") + reason);
+        f.setMessage(kDetectMessage,
+                     reason.isEmpty() ? t[Msg::FormSetupMsg2]
+                                      : t[Msg::FormSetupMsg2] + QStringLiteral(", ") + reason,
+                     MessageTone::Warning);
         if (wizardOnAccountPage()) {
             const QString wizardReason = probe.installed == "no" ? t[Msg::FormSetupMsg15]
                                          : probe.enabled == "no" ? t[Msg::FormSetupMsg16]
                                                                  : t[Msg::FormSetupMsg17];
             f.setVisible(kWizardDetect, false);
-            f.setText(kWizardDetect2, t[Msg::FormSetupMsg2] + QStringLiteral(", ") + wizardReason);
+            f.setMessage(kWizardDetect2,
+                         t[Msg::FormSetupMsg2] + QStringLiteral(", ") + wizardReason,
+                         MessageTone::Warning);
             f.setVisible(kWizardDetect2, true);
             showWizardPageWithFinish(1);
         }
     }
-    if (hooks_.ended)
-        hooks_.ended();
     enableControls(true);
-    if (wizardOnAccountPage())
+    if (wizardOnAccountPage()) {
+        // The router and the account passed: nothing is left to skip.
+        core_.setupForm().setVisible(setup_names::SkipPanel, false);
         showWizardPageWithFinish(3);
+    }
     f.setItemIndex("ComboBoxLocalIP_Setup", 0);
     f.setText("EditLocalIP_Setup", f.text("ComboBoxLocalIP_Setup"));
     f.setItemIndex("ComboBoxFVPort_Setup", 0);

@@ -40,7 +40,8 @@ class ServerDetection {
     struct Hooks {
         // `BtnTest_SetupClick`: the connection test, reporting on the wizard's account page.
         std::function<void()> connectionTest;
-        // The detection ended (the busy overlay's running flag is cleared).
+        // The detection ended: the busy overlay closes now, before the wizard shows the page
+        // the detection led to.
         std::function<void()> ended;
     };
     struct Options {

@@ -106,6 +106,14 @@ void LoginForms::report(const LoginReport& report) {
     post([report, wizard, texts](FormState& f) { applyReport(f, report, wizard, *texts); });
 }
 
+void LoginForms::showWizardAccountResult(FormState& form, const QString& text, MessageTone tone) {
+    // Both lines carry the result; one shows it, or the page would say it twice.
+    for (const char* label : {n::WizardFailure1, n::WizardFailure2})
+        form.setMessage(label, text, tone);
+    form.setVisible(n::WizardFailure1, true);
+    form.setVisible(n::WizardFailure2, false);
+}
+
 void LoginForms::applyReport(FormState& f, const LoginReport& r, bool accountStepShown,
                              const MessageTexts& texts) {
     const bool login = r.check == LoginCheck::Login;
@@ -130,21 +138,15 @@ void LoginForms::applyReport(FormState& f, const LoginReport& r, bool accountSte
             pageText = texts[Msg::FormSetupMsg6];
             break;
     }
+    const MessageTone tone =
+        r.outcome == LoginOutcome::Success ? MessageTone::Success : MessageTone::Warning;
     f.setVisible(n::TestMessage, true);
-    f.setText(n::TestMessage, pageText);
-    if (accountStepShown) {
-        for (const char* label : {n::WizardFailure1, n::WizardFailure2}) {
-            f.setVisible(label, true);
-            f.setText(label, wizardText);
-        }
-    }
+    f.setMessage(n::TestMessage, pageText, tone);
+    if (accountStepShown)
+        showWizardAccountResult(f, wizardText, tone);
+    // On the account page the detection that ran this test goes on; it shows Finish once it
+    // has ended, never under its busy overlay.
     if (r.outcome == LoginOutcome::Success) {
-        if (accountStepShown) {
-            f.setVisible(n::SkipPanel, false);
-            f.setVisible(n::FinishButton, true);
-            f.setVisible(n::NextButton, false);
-            f.setVisible(n::OkButton, false);
-        }
         f.setEnabled(n::ServiceEnable, true);
         f.setEnabled(n::ServiceDisable, true);
         return;

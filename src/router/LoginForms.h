@@ -57,6 +57,8 @@ class LoginForms : public QObject {
     static QString pageHostOf(const LoginFormSnapshot& s);
     static void applyReport(FormState& form, const LoginReport& report, bool accountStepShown,
                             const MessageTexts& texts = MessageTexts::english());
+    // The outcome of the account test on the wizard's account page, shown once.
+    static void showWizardAccountResult(FormState& form, const QString& text, MessageTone tone);
 
   private:
     const MessageTexts* texts_;

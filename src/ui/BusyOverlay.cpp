@@ -68,6 +68,11 @@ void BusyOverlay::onTick() {
     }
 }
 
+void BusyOverlay::end() {
+    ticker_.setRunning(false);
+    finish();
+}
+
 void BusyOverlay::finish() {
     timer_->setEnabled(false);
     spin_->stop();

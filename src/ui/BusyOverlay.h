@@ -26,6 +26,9 @@ class BusyOverlay : public QWidget {
 
     // The detection flow clears this when it ends.
     void setRunning(bool running) { ticker_.setRunning(running); }
+    // The detection ended: the overlay closes at once, before the wizard shows the page the
+    // detection led to (not at its next tick, a second later over that page).
+    void end();
     bool running() const { return ticker_.running(); }
     QLabel* label() const { return label_; }
     Timer& timer() { return *timer_; }

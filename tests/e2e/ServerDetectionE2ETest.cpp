@@ -76,7 +76,11 @@ class DetectionE2E : public ::testing::Test {
         options.after = [this](int, std::function<void()> then) { waiting.push_back(then); };
         options.restartWaitMs = 0;
         ServerDetection::Hooks hooks;
-        hooks.ended = [this] { ++ended; };
+        hooks.ended = [this] {
+            ++ended;
+            pageWhenEnded = pages().text(setup_names::PageShowing);
+            finishWhenEnded = pages().visible(setup_names::FinishButton);
+        };
         hooks.connectionTest = [this] {
             pages().setText(setup_names::WizardFailure1, accountAnswer);
         };
@@ -119,6 +123,9 @@ class DetectionE2E : public ::testing::Test {
     std::vector<std::function<void()>> waiting;
     QString accountAnswer = "The Connection is successful";
     int ended = 0;
+    // What the wizard showed when the detection reported its end (and the overlay closed).
+    QString pageWhenEnded;
+    bool finishWhenEnded = false;
 };
 
 TEST_F(DetectionE2E, EveryRouterThatPassesFillsTheListsInTableOrder) {
@@ -142,6 +149,7 @@ TEST_F(DetectionE2E, EveryRouterThatPassesFillsTheListsInTableOrder) {
     EXPECT_EQ(pages().text(setup_names::DdnsName), "abc");
     EXPECT_TRUE(pages().checked(setup_names::Local));
     EXPECT_EQ(pages().text("LabelFVDetectMsg_Setup"), "Server found");
+    EXPECT_EQ(pages().tone("LabelFVDetectMsg_Setup"), MessageTone::Success);
     EXPECT_TRUE(pages().enabled(setup_names::DetectButton));
     EXPECT_TRUE(pages().enabled(setup_names::OkPanel));
     EXPECT_EQ(ended, 1);
@@ -154,6 +162,7 @@ TEST_F(DetectionE2E, NoRouterWithTheServiceSaysWhy) {
     detect(1);
     EXPECT_EQ(pages().text("LabelFVDetectMsg_Setup"),
               "Server is not found, Ferrovane is maybe not installed on the server.");
+    EXPECT_EQ(pages().tone("LabelFVDetectMsg_Setup"), MessageTone::Warning);
     EXPECT_TRUE(pages().items("ComboBoxLocalIP_Setup").isEmpty());
     EXPECT_EQ(pages().text("EditLocalIP_Setup"), "");
     EXPECT_EQ(pages().text(setup_names::Port), "");
@@ -165,6 +174,7 @@ TEST_F(DetectionE2E, OnTheAccountPageAPublicRouterGetsItsDdnsName) {
         {{"127.0.0.2", "KR-PUBLIC", 5}, {"127.0.0.3", "KR-BEHIND", 6, true, "", "192.168.1.20"}});
     makeClient({"127.0.0.3"});
     pages().setText(setup_names::PageShowing, "tabSheetSetupWizard2");
+    pages().setVisible(setup_names::FinishButton, false);  // as the account page shows it
     pages().setText(setup_names::WizardAuthMethod, "https");
     pages().setText(setup_names::WizardAuthPort, QString::number(authPort));
     pages().setText(setup_names::WizardUserName, "admin");
@@ -190,17 +200,40 @@ TEST_F(DetectionE2E, OnTheAccountPageAPublicRouterGetsItsDdnsName) {
     EXPECT_EQ(pages().text(setup_names::PageShowing), "tabSheetSetupWizard3");
     EXPECT_TRUE(pages().visible(setup_names::FinishButton));
     EXPECT_FALSE(pages().visible(setup_names::NextButton));
+    EXPECT_FALSE(pages().visible(setup_names::SkipPanel)) << "nothing is left to skip";
+    // The busy overlay went while the account page still showed, before Finish.
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(pageWhenEnded, "tabSheetSetupWizard2");
+    EXPECT_FALSE(finishWhenEnded);
+}
+
+// Nothing found from the account page: the overlay goes before the address page shows.
+TEST_F(DetectionE2E, OnTheAccountPageNothingFoundEndsBeforeTheAddressPage) {
+    startRouters({{"127.0.0.2", "KR-OLD", 1, false}});
+    makeClient({});
+    pages().setText(setup_names::PageShowing, "tabSheetSetupWizard2");
+    pages().setVisible(setup_names::FinishButton, false);  // as the account page shows it
+    pages().setText(setup_names::WizardUserName, "admin");
+    detect(1);
+    EXPECT_EQ(pages().text(setup_names::PageShowing), "tabSheetSetupWizard1");
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(pageWhenEnded, "tabSheetSetupWizard2");
+    EXPECT_FALSE(finishWhenEnded);
+    EXPECT_EQ(pages().tone("Lab_SetupWizard1_Detect2_Dec0"), MessageTone::Warning);
 }
 
 TEST_F(DetectionE2E, ARefusedAccountStaysOnTheAccountPage) {
     startRouters({{"127.0.0.2", "KR-ONE", 1}});
     makeClient({});
     pages().setText(setup_names::PageShowing, "tabSheetSetupWizard2");
+    pages().setVisible(setup_names::FinishButton, false);  // as the account page shows it
     accountAnswer = "Invalid username or password";
     detect(1);
     EXPECT_EQ(pages().text(setup_names::WizardFailure1),
               "Invalid username or password, Maybe,you Should update to latest on the server.");
-    EXPECT_TRUE(pages().visible(setup_names::WizardFailure2));
+    EXPECT_TRUE(pages().visible(setup_names::WizardFailure1));
+    EXPECT_FALSE(pages().visible(setup_names::WizardFailure2)) << "said once";
+    EXPECT_EQ(pages().tone(setup_names::WizardFailure1), MessageTone::Warning);
     EXPECT_EQ(pages().text(setup_names::PageShowing), "tabSheetSetupWizard2");
     EXPECT_TRUE(callsOf(0).empty());
     EXPECT_EQ(ended, 1);

@@ -53,7 +53,7 @@ ClientWiring::ClientWiring(MainWindow& window, ClientCore& core)
       detection_(core, ServerDetection::Hooks{[this] { setupFlow_.connectionTest(); },
                                               [this] {
                                                   if (busy_)
-                                                      busy_->setRunning(false);
+                                                      busy_->end();
                                               }}),
       wizard_(core, setupFlow_, detection_,
               WizardFlow::Hooks{[this] { showBusyOverlay(); },

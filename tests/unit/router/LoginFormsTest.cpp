@@ -24,7 +24,7 @@ struct ReportCase {
     QString wizardText;  // null: labels untouched
     int serviceEnabled;  // 1 enabled, 0 disabled, -1 unchanged (left at its start value)
     bool focusPassword;
-    bool finishShown;
+    MessageTone tone;  // of the labels written
 };
 
 std::vector<ReportCase> reportCases() {
@@ -39,7 +39,7 @@ std::vector<ReportCase> reportCases() {
          QString(),
          1,
          false,
-         false},
+         MessageTone::Success},
         {"loginSuccessWizard",
          {C::Login, O::Success, 0},
          true,
@@ -47,7 +47,7 @@ std::vector<ReportCase> reportCases() {
          MessageTexts::english()[Msg::FormSetupMsg3],
          1,
          false,
-         true},
+         MessageTone::Success},
         {"loginRejectedOld",
          {C::Login, O::Rejected, 103},
          false,
@@ -55,7 +55,7 @@ std::vector<ReportCase> reportCases() {
          QString(),
          0,
          true,
-         false},
+         MessageTone::Warning},
         {"loginRejectedNew",
          {C::Login, O::Rejected, 104},
          true,
@@ -63,7 +63,7 @@ std::vector<ReportCase> reportCases() {
          MessageTexts::english()[Msg::FormSetupMsg4],
          0,
          true,
-         false},
+         MessageTone::Warning},
         {"loginBusyWizard",
          {C::Login, O::Busy, 0},
          true,
@@ -71,7 +71,7 @@ std::vector<ReportCase> reportCases() {
          MessageTexts::english()[Msg::FormSetupMsg4] + kHint,
          0,
          true,
-         false},
+         MessageTone::Warning},
         {"loginOtherWizard",
          {C::Login, O::OtherFailure, 200},
          true,
@@ -79,7 +79,7 @@ std::vector<ReportCase> reportCases() {
          MessageTexts::english()[Msg::FormSetupMsg4],
          -1,
          true,
-         false},
+         MessageTone::Warning},
         {"accountSuccess",
          {C::AccountCheck, O::Success, 0},
          true,
@@ -87,7 +87,7 @@ std::vector<ReportCase> reportCases() {
          QString(),
          -1,
          false,
-         false},
+         MessageTone::Success},
         {"accountRejected",
          {C::AccountCheck, O::Rejected, 0},
          false,
@@ -95,7 +95,7 @@ std::vector<ReportCase> reportCases() {
          QString(),
          0,
          true,
-         false},
+         MessageTone::Warning},
         {"accountBusy",
          {C::AccountCheck, O::Busy, 105},
          false,
@@ -103,7 +103,7 @@ std::vector<ReportCase> reportCases() {
          QString(),
          0,
          true,
-         false},
+         MessageTone::Warning},
     };
 }
 
@@ -114,7 +114,7 @@ TEST_P(LoginReportTable, AppliedToForm) {
     FormState f;
     const QString untouched = "untouched";
     for (const char* label : {n::TestMessage, n::WizardFailure1, n::WizardFailure2}) {
-        f.setText(label, untouched);
+        f.setMessage(label, untouched, MessageTone::Neutral);
         f.setVisible(label, false);
     }
     f.setEnabled(n::ServiceEnable, false);  // start value distinct from "enabled"
@@ -127,21 +127,24 @@ TEST_P(LoginReportTable, AppliedToForm) {
 
     EXPECT_EQ(f.text(n::TestMessage), c.pageText.isNull() ? untouched : c.pageText);
     EXPECT_EQ(f.visible(n::TestMessage), !c.pageText.isNull());
+    if (!c.pageText.isNull()) {
+        EXPECT_EQ(f.tone(n::TestMessage), c.tone) << "a success reads as one, a failure as one";
+    }
     for (const char* label : {n::WizardFailure1, n::WizardFailure2}) {
         EXPECT_EQ(f.text(label), c.wizardText.isNull() ? untouched : c.wizardText) << label;
-        EXPECT_EQ(f.visible(label), !c.wizardText.isNull()) << label;
+        if (!c.wizardText.isNull()) {
+            EXPECT_EQ(f.tone(label), c.tone) << label;
+        }
     }
+    // The account page says it once.
+    EXPECT_EQ(f.visible(n::WizardFailure1), !c.wizardText.isNull());
+    EXPECT_FALSE(f.visible(n::WizardFailure2));
     const bool expectedEnabled = c.serviceEnabled < 0 ? startEnabled : c.serviceEnabled == 1;
     EXPECT_EQ(f.enabled(n::ServiceEnable), expectedEnabled);
     EXPECT_EQ(f.enabled(n::ServiceDisable), expectedEnabled);
     EXPECT_EQ(f.text(n::ActiveControl) == n::Password, c.focusPassword);
-    EXPECT_EQ(f.has(n::FinishButton), c.finishShown);
-    if (c.finishShown) {
-        EXPECT_TRUE(f.visible(n::FinishButton));
-        EXPECT_FALSE(f.visible(n::NextButton));
-        EXPECT_FALSE(f.visible(n::OkButton));
-        EXPECT_FALSE(f.visible(n::SkipPanel));
-    }
+    // The wizard's buttons are the detection's to switch once it has ended.
+    EXPECT_FALSE(f.has(n::FinishButton));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, LoginReportTable, ::testing::ValuesIn(reportCases()),
