@@ -15,6 +15,10 @@ constexpr const char* kAgreement = "ChkBox_SetupWizard0";
 constexpr const char* kAgreementLine[] = {"Lab_SetupWizard0_Dec3", "Lab_SetupWizard0_Terms",
                                           "Lab_SetupWizard0_Dec5", "Lab_SetupWizard0_Privacy",
                                           kAgreement};
+// Says why Next and Skip Wizard wait while the agreement is not given.
+constexpr const char* kAgreementHint = "Lab_SetupWizard0_AgreeHint";
+// Next on the account page with no account.
+constexpr const char* kNoAccount = "Lab_SetupWizard2_NoAccount";
 constexpr const char* kApplyCaption = "lab_Setup_Apply_Text";
 constexpr const char* kPreviousCaption = "lab_Setup_Previous_Text";
 constexpr const char* kAutoSearchCaption = "lab_Setup_AutoSearch_Text";
@@ -39,6 +43,12 @@ WizardFlow::WizardFlow(ClientCore& core, SetupAreaFlow& setup, ServerDetection& 
     rules_.installWithInitialValues();
     FormState& f = core_.setupForm();
     f.onChange(kAgreement, [this](const QString&) { agreementChanged(); });
+    // The request for an account goes once one is typed.
+    f.onChange(n::WizardUserName, [this](const QString&) {
+        FormState& form = core_.setupForm();
+        if (!form.text(n::WizardUserName).trimmed().isEmpty())
+            form.setVisible(kNoAccount, false);
+    });
     f.onClick(kDetect2, [this](const QString&) {
         if (hooks_.openUrl)
             hooks_.openUrl(QStringLiteral("http://%1/APP_Installation.asp")
@@ -90,6 +100,7 @@ void WizardFlow::start() {
     f.setVisible(n::SkipPanel, true);
     for (const char* part : kAgreementLine)
         f.setVisible(part, true);
+    f.setVisible(kAgreementHint, true);
     f.setChecked(kAgreement, false);
     f.setVisible(kAddressFailure, false);
     f.setVisible(kAddressText, true);
@@ -100,14 +111,17 @@ void WizardFlow::startFromButton() {
     FormState& f = core_.setupForm();
     for (const char* part : kAgreementLine)
         f.setVisible(part, false);
+    f.setVisible(kAgreementHint, false);
     for (const char* name : {n::NextButton, n::OkPanel, kSkipCaption, n::SkipPanel})
         f.setEnabled(name, true);
 }
 
 void WizardFlow::agreementChanged() {
-    const bool agreed = core_.setupForm().checked(kAgreement);
+    FormState& f = core_.setupForm();
+    const bool agreed = f.checked(kAgreement);
     for (const char* name : {n::OkPanel, n::NextButton, n::SkipPanel, kSkipCaption})
-        core_.setupForm().setEnabled(name, agreed);
+        f.setEnabled(name, agreed);
+    f.setVisible(kAgreementHint, !agreed && f.visible(kAgreement));
 }
 
 void WizardFlow::next() {
@@ -116,11 +130,18 @@ void WizardFlow::next() {
         case 0:
             f.setVisible(n::WizardFailure1, false);
             f.setVisible(n::WizardFailure2, false);
+            f.setVisible(kNoAccount, false);
             showPage(2);
             break;
         case 2:
             f.setVisible(n::WizardFailure1, false);
             f.setVisible(n::WizardFailure2, false);
+            // An empty account is never tried on the router: the page says what is missing.
+            f.setVisible(kNoAccount, f.text(n::WizardUserName).trimmed().isEmpty());
+            if (f.visible(kNoAccount)) {
+                f.setText(n::ActiveControl, QString::fromLatin1(n::WizardUserName));
+                break;
+            }
             detection_.start();
             if (hooks_.showBusy)
                 hooks_.showBusy();
@@ -135,7 +156,7 @@ void WizardFlow::next() {
 
 void WizardFlow::testAddress() {
     FormState& f = core_.setupForm();
-    f.setText(kDetect, core_.texts()[Msg::FormSetupMsg0]);
+    f.setMessage(kDetect, core_.texts()[Msg::FormSetupMsg0], MessageTone::Neutral);
     f.setVisible(kDetect, true);
     f.setVisible(kDetect2, false);
     const RouterContext ctx = core_.wizardTestContext();
@@ -160,7 +181,7 @@ void WizardFlow::addressTested(bool found) {
         f.setVisible(n::ApplyPanel, true);
         f.setVisible(kPreviousCaption, true);
         f.setVisible(kApplyCaption, false);
-        f.setText(kDetect, t[Msg::FormSetupMsg1]);
+        f.setMessage(kDetect, t[Msg::FormSetupMsg1], MessageTone::Success);
         return;
     }
     const ProbeState probe = core_.probeResults().get();
@@ -170,7 +191,8 @@ void WizardFlow::addressTested(bool found) {
     f.setVisible(kAddressText, false);
     f.setVisible(kAddressFailure, true);
     f.setVisible(kDetect, false);
-    f.setText(kDetect2, t[Msg::FormSetupMsg2] + QStringLiteral(", ") + reason);
+    f.setMessage(kDetect2, t[Msg::FormSetupMsg2] + QStringLiteral(", ") + reason,
+                 MessageTone::Warning);
     f.setVisible(kDetect2, true);
 }
 

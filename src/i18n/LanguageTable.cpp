@@ -203,6 +203,15 @@ const LanguageStep kMain[] = {
     text("RaGpDDNSAddress_Setup->Items->Strings[1]", "Other address"),
     text("img_Minimize->Hint", "Minimize"),
     text("img_Close->Hint", "Close"),
+    // The wizard's address page names its two ways to reach the router from outside as the
+    // connection page's choice does.
+    text("RaGpDDNSAddress_Setup->Items->Strings[0]", "DDNS name",
+         "Lab_SetupWizard1_radioTitle_Remote0"),
+    text("RaGpDDNSAddress_Setup->Items->Strings[1]", "Other address",
+         "Lab_SetupWizard1_radioTitle_Remote1"),
+    // Texts of this client's own.
+    text("Lab_SetupWizard0_AgreeHint->Caption", "Tick the box above to agree before you go on."),
+    text("Lab_SetupWizard2_NoAccount->Caption", "Please key in the account of your router."),
 };
 
 const LanguageStep kSettings[] = {

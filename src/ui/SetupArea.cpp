@@ -328,6 +328,8 @@ void SetupArea::bind(FormState& setup) {
     connect(&setup, &FormState::controlChanged, this, [this](const QString& name) {
         if (name == QLatin1String(setup_names::PageShowing) && setup_)
             showPageNamed(setup_->text(name));
+        if (name == QLatin1String(setup_names::ActiveControl) && setup_)
+            focusField(setup_->text(name));
     });
     showPageNamed(setup.text(QString::fromLatin1(setup_names::PageShowing)));
 }
@@ -342,6 +344,16 @@ void SetupArea::release() {
     if (setup_)
         disconnect(setup_, nullptr, this, nullptr);
     setup_ = nullptr;
+}
+
+// The logic names the field that should take the keyboard (the empty account, say); the
+// name is used once, so the same field can be asked for again.
+void SetupArea::focusField(const QString& name) {
+    if (name.isEmpty())
+        return;
+    if (auto* field = findChild<QWidget*>(name); field && field->isVisible())
+        field->setFocus(Qt::OtherFocusReason);
+    setup_->setText(QString::fromLatin1(setup_names::ActiveControl), QString());
 }
 
 void SetupArea::showPageNamed(const QString& sheet) {

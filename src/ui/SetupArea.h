@@ -60,6 +60,7 @@ class SetupArea : public QWidget {
     void buildNzbPage();
     void buildAboutPage();
     void showPageNamed(const QString& sheet);
+    void focusField(const QString& name);
 
     QStackedWidget* pages_ = nullptr;
     ImageButton* ok_ = nullptr;

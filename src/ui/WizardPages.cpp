@@ -99,6 +99,14 @@ void WizardPages::buildWelcome(QWidget* page, int width) {
     rows.caption(QStringLiteral("Lab_SetupWizard0_Dec5"), QStringLiteral("and"), 434, 28);
     link(rows, QStringLiteral("Lab_SetupWizard0_Privacy"), QStringLiteral("KOVA Privacy Policy"),
          464, 150);
+    rows.next();
+    // Next and Skip Wizard wait for the agreement; this says so while they wait.
+    QLabel* hint =
+        text(rows, QStringLiteral("Lab_SetupWizard0_AgreeHint"),
+             QStringLiteral("Tick the box above to agree before you go on."), width - 56, 40);
+    QPalette pal = hint->palette();
+    pal.setColor(QPalette::WindowText, Skin::accent().darker(135));
+    hint->setPalette(pal);
 }
 
 void WizardPages::buildAddress(QWidget* page, int width) {
@@ -131,23 +139,23 @@ void WizardPages::buildAddress(QWidget* page, int width) {
     // The found routers' ports, kept for the port field, which shows the chosen one.
     rows.field<QComboBox>(QStringLiteral("ComboBoxFVPort_SetupWizard1"), 70, 482)->hide();
     rows.next();
+    // The two ways to reach the router from outside, each with its caption, under "Remote".
     auto* remote = new QWidget(page);
-    remote->setGeometry(200, rows.y(), 30, 2 * kSetupRowHeight);
+    remote->setGeometry(24, rows.y() + kSetupRowHeight, 204, 2 * kSetupRowHeight);
     rows.next();
-    // The two remote options are named as the setup page's choice names them.
-    const QString byName = QString::fromLatin1(n::DdnsChoice) + QStringLiteral("#0");
-    const QString byAddress = QString::fromLatin1(n::DdnsChoice) + QStringLiteral("#1");
-    field_names::nameAfter(
-        radio(remote, QString::fromLatin1(n::WizardRemoteByName), QString(), 4, 0, 24), {byName});
+    // Each remote option is named by its caption, and so is the field it chooses.
+    const QString byName = QStringLiteral("Lab_SetupWizard1_radioTitle_Remote0");
+    const QString byAddress = QStringLiteral("Lab_SetupWizard1_radioTitle_Remote1");
+    radio(remote, QString::fromLatin1(n::WizardRemoteByName), QStringLiteral("DDNS name"), 16, 0,
+          186, byName);
     field_names::nameAfter(rows.field<QLineEdit>(QString::fromLatin1(n::WizardDdnsName), 120),
                            {byName});
     rows.caption(QStringLiteral("Lab_SetupWizard1_Suffix"),
                  QString::fromLatin1(n::DdnsDomainSuffix), 354, 110)
         ->setEnabled(false);
     rows.next();
-    field_names::nameAfter(radio(remote, QStringLiteral("RadioBtn_SetupWizard1_Remote_Remote1"),
-                                 QString(), 4, kSetupRowHeight, 24),
-                           {byAddress});
+    radio(remote, QStringLiteral("RadioBtn_SetupWizard1_Remote_Remote1"),
+          QStringLiteral("Other address"), 16, kSetupRowHeight, 186, byAddress);
     field_names::nameAfter(rows.field<QLineEdit>(QString::fromLatin1(n::WizardOtherAddress), 200),
                            {byAddress});
     rows.caption(QStringLiteral("Lab_SetupWizard1_Title_PortNum2"), QStringLiteral("Port:"), 440,
@@ -204,6 +212,9 @@ void WizardPages::buildAccount(QWidget* page, int width) {
     advanced->hide();
     rows.next(2);
     rows.message(QString::fromLatin1(n::WizardFailure1), width - 32);
+    // In the same place: Next refuses an empty account before asking the router anything.
+    rows.message(QStringLiteral("Lab_SetupWizard2_NoAccount"), width - 32)
+        ->setText(QStringLiteral("Please key in the account of your router."));
     rows.next();
     rows.message(QString::fromLatin1(n::WizardFailure2), width - 32)
         ->setText(QStringLiteral("*Invalid account or password"));

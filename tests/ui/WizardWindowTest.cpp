@@ -19,11 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "LoopbackPort.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "UiThreadStallMeter.h"
 #include "ui/ImageButton.h"
+#include "ui/Skin.h"
 #include "ui/main/RunningClient.h"
 
 namespace fv::test {
@@ -112,6 +115,25 @@ class WizardWindow : public ::testing::Test {
         QWidget* w = find(name);
         return w && w->isVisible();
     }
+    QColor colourOf(const QString& label) const {
+        auto* l = find<QLabel>(label);
+        return l ? l->palette().color(QPalette::WindowText) : QColor();
+    }
+    // The lines of the account page that show their text, in the order they were shown.
+    QStringList shownAccountLines() const {
+        QStringList shown;
+        for (const char* name : {"LabelUPTestFailMsg_SetupWizard2",
+                                 "LabelUPTestFailMsg2_SetupWizard2", "Lab_SetupWizard2_NoAccount"})
+            if (auto* l = find<QLabel>(name); l && l->isVisible())
+                shown << l->text();
+        return shown;
+    }
+    size_t requestsTo(size_t router, const std::string& part) const {
+        size_t n = 0;
+        for (const routersim::Request& r : sims[router]->requests())
+            n += r.target.find(part) != std::string::npos;
+        return n;
+    }
 
     std::uint16_t authPort = freeLoopbackPort(SOCK_STREAM);
     std::uint16_t discoveryPort = freeLoopbackPort(SOCK_DGRAM);
@@ -176,6 +198,9 @@ TEST_F(WizardWindow, FirstStartFindsTheRouterAndFinishSavesTheConnection) {
     EXPECT_TRUE(sims[2]->profile().get().ddnsHost.empty());
     EXPECT_TRUE(visibleCaption("lab_Setup_Go_Text"));
     EXPECT_FALSE(QFile::exists(dir.file("FVSetup.xml")));
+    // The Connection page's search line says the same, as a success.
+    EXPECT_EQ(find<QLabel>("LabelFVDetectMsg_Setup")->text(), "Server found");
+    EXPECT_EQ(colourOf("LabelFVDetectMsg_Setup"), ui::Skin::success());
 
     click("panel_Setup_OK");  // Finish
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.file("FVSetup.xml")); }, 3000));
@@ -268,6 +293,112 @@ TEST_F(WizardWindow, InATestNetworkTheFirstStartFindsBothRoutersAndGoesOnline) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return online->isVisible(); }, 8000));
 }
 
+// The wizard says why it waits and what happened, once each, in the colour of what it says:
+// Next and Skip Wizard look unavailable with a hint until the agreement is given; an empty
+// account is refused before anything is asked; a refused account and a found router are each
+// said once, the one as a warning, the other as a success; the busy overlay is gone before
+// Finish shows.
+TEST_F(WizardWindow, TheWizardSaysWhyItWaitsAndEachResultOnce) {
+    startRouter("127.0.0.3", "KR-HOME", 2, "", "192.168.5.2");
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageShowing() == "tabSheetSetupWizard0"; }, 5000));
+    QWidget* next = find("panel_Setup_OK");
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(find("panel_Setup_Skip")->isEnabled());
+    ASSERT_TRUE(visibleCaption("Lab_SetupWizard0_AgreeHint")) << "says why Next waits";
+    EXPECT_EQ(find<QLabel>("Lab_SetupWizard0_AgreeHint")->text(),
+              "Tick the box above to agree before you go on.");
+    click("ChkBox_SetupWizard0");
+    EXPECT_FALSE(visibleCaption("Lab_SetupWizard0_AgreeHint"));
+    EXPECT_TRUE(next->isEnabled());
+    click("panel_Setup_OK");
+    ASSERT_EQ(pageShowing(), "tabSheetSetupWizard2");
+
+    // No account: refused on the page, nothing searched, nothing asked of the router.
+    click("panel_Setup_OK");
+    EXPECT_EQ(pageShowing(), "tabSheetSetupWizard2");
+    EXPECT_EQ(shownAccountLines(), QStringList{"Please key in the account of your router."});
+    EXPECT_EQ(colourOf("Lab_SetupWizard2_NoAccount"), ui::Skin::warning());
+    EXPECT_EQ(client->wiring().busyOverlay(), nullptr);
+    EXPECT_EQ(client->window().focusWidget(), find("EditFVUs_SetupWizard2"))
+        << "the field to fill takes the keys";
+    QTest::qWait(300);
+    EXPECT_TRUE(sims[0]->requests().empty());
+
+    type("EditFVUs_SetupWizard2", "admin");
+    EXPECT_TRUE(shownAccountLines().isEmpty()) << "the request goes once an account is typed";
+    type("EditFVPs_SetupWizard2", "wrong");
+    click("RadioBtnAdvanced_SetupWizard2");
+    auto* method = find<QComboBox>("ComboBox_AuthMethod_SetupWizard2");
+    ASSERT_NE(method, nullptr);
+    method->setFocus();
+    QTest::keyClick(method, Qt::Key_Down);  // "https"
+    type("Edit_AuthPort_SetupWizard2", QString::number(authPort));
+    click("panel_Setup_OK");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->wiring().busyOverlay() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client->wiring().busyOverlay(); }, 20000));
+    EXPECT_EQ(pageShowing(), "tabSheetSetupWizard2");
+    EXPECT_EQ(shownAccountLines(),
+              QStringList{"Invalid username or password, Maybe,you Should update to latest on "
+                          "the server."})
+        << "said once";
+    EXPECT_EQ(colourOf("LabelUPTestFailMsg_SetupWizard2"), ui::Skin::warning());
+
+    // Finish may only show once the overlay is gone.
+    std::vector<bool> overlayWhenFinishShowed;
+    QObject::connect(
+        &client->core().setupForm(), &FormState::controlChanged, &client->window(),
+        [&](const QString& name) {
+            if (name == "lab_Setup_Go_Text" && client->core().setupForm().visible(name)) {
+                ui::BusyOverlay* busy = client->wiring().busyOverlay();
+                overlayWhenFinishShowed.push_back(busy && busy->isVisible());
+            }
+        });
+    type("EditFVPs_SetupWizard2", "admin");
+    click("panel_Setup_OK");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->wiring().busyOverlay() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageShowing() == "tabSheetSetupWizard3"; }, 30000));
+    EXPECT_EQ(overlayWhenFinishShowed, std::vector<bool>{false});
+    ui::BusyOverlay* busy = client->wiring().busyOverlay();
+    EXPECT_TRUE(!busy || !busy->isVisible()) << "the overlay is gone from the completion page";
+    EXPECT_EQ(find<QLabel>("LabelUPTestFailMsg_SetupWizard2")->text(),
+              "The Connection is successful");
+    EXPECT_EQ(colourOf("LabelUPTestFailMsg_SetupWizard2"), ui::Skin::success());
+    EXPECT_FALSE(client->core().setupForm().visible("LabelUPTestFailMsg2_SetupWizard2"));
+    EXPECT_TRUE(visibleCaption("lab_Setup_Go_Text"));
+    EXPECT_FALSE(visibleCaption("panel_Setup_Skip")) << "nothing is left to skip";
+}
+
+// The address page names both ways to reach the router from outside; a caption chooses its
+// way as the button beside it does.
+TEST_F(WizardWindow, TheAddressPagesRemoteChoicesHaveCaptions) {
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageShowing() == "tabSheetSetupWizard0"; }, 5000));
+    click("ChkBox_SetupWizard0");
+    client->wiring().wizard().previous();  // the address page
+    ASSERT_EQ(pageShowing(), "tabSheetSetupWizard1");
+    click("Lab_SetupWizard1_radioTitle_Remote");
+    for (const auto& [caption, radio, text] :
+         {std::tuple{"Lab_SetupWizard1_radioTitle_Remote1", "RadioBtn_SetupWizard1_Remote_Remote1",
+                     "Other address"},
+          std::tuple{"Lab_SetupWizard1_radioTitle_Remote0", "RadioBtn_SetupWizard1_Remote_Remote0",
+                     "DDNS name"}}) {
+        auto* label = find<QLabel>(caption);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible()) << caption;
+        EXPECT_EQ(label->text(), text);
+        auto* button = find<QRadioButton>(radio);
+        ASSERT_NE(button, nullptr);
+        // Beside its button, on the row of the field it chooses.
+        EXPECT_LT(std::abs(label->mapTo(&client->window(), QPoint()).y() -
+                           button->mapTo(&client->window(), QPoint()).y()),
+                  4)
+            << caption;
+        click(caption);
+        EXPECT_TRUE(button->isChecked()) << caption;
+    }
+}
+
 TEST_F(WizardWindow, SkipRightAfterTheStartLeavesNoSettingsFile) {
     launch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageShowing() == "tabSheetSetupWizard0"; }, 5000));
@@ -304,6 +435,7 @@ TEST_F(WizardWindow, TheAddressPageTestsTheTypedAddress) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return notFound->isVisible(); }, 8000));
     EXPECT_EQ(notFound->text(),
               "Server is not found, Ferrovane is maybe not installed on the server.");
+    EXPECT_EQ(colourOf("Lab_SetupWizard1_Detect2_Dec0"), ui::Skin::warning());
     EXPECT_EQ(pageShowing(), "tabSheetSetupWizard1");
     EXPECT_TRUE(find("Lab_SetupWizard1_Dec2")->isVisible());
 
@@ -313,6 +445,7 @@ TEST_F(WizardWindow, TheAddressPageTestsTheTypedAddress) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageShowing() == "tabSheetSetupWizard2"; }, 8000));
     EXPECT_TRUE(visibleCaption("lab_Setup_Previous_Text"));
     EXPECT_EQ(find<QLabel>("Lab_SetupWizard1_Detect_Dec0")->text(), "Server found");
+    EXPECT_EQ(colourOf("Lab_SetupWizard1_Detect_Dec0"), ui::Skin::success());
     click("panel_Setup_Apply");  // Previous
     EXPECT_EQ(pageShowing(), "tabSheetSetupWizard1");
 }
