@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,7 @@ class WizardWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         previousDataDir_ = qgetenv("FV_DATA_DIR");
+        previousLanguage_ = qgetenv("FV_LANGUAGE");
         qputenv("FV_DATA_DIR", dir.path().toUtf8());
     }
     void TearDown() override {
@@ -47,6 +49,8 @@ class WizardWindow : public ::testing::Test {
         }
         sims.clear();
         qputenv("FV_DATA_DIR", previousDataDir_);
+        previousLanguage_.isNull() ? qunsetenv("FV_LANGUAGE")
+                                   : qputenv("FV_LANGUAGE", previousLanguage_);
     }
     void startRouter(const char* address, const char* name, std::uint8_t macByte, const char* ddns,
                      const char* wan, bool installed = true, std::uint16_t webPort = 0) {
@@ -143,6 +147,7 @@ class WizardWindow : public ::testing::Test {
 
   private:
     QByteArray previousDataDir_;
+    QByteArray previousLanguage_;
 };
 
 TEST_F(WizardWindow, FirstStartFindsTheRouterAndFinishSavesTheConnection) {
@@ -314,7 +319,17 @@ TEST_F(WizardWindow, TheWizardSaysWhyItWaitsAndEachResultOnce) {
     click("panel_Setup_OK");
     ASSERT_EQ(pageShowing(), "tabSheetSetupWizard2");
 
-    // No account: refused on the page, nothing searched, nothing asked of the router.
+    // The way to the routers' login, so that a search would reach them.
+    click("RadioBtnAdvanced_SetupWizard2");
+    auto* method = find<QComboBox>("ComboBox_AuthMethod_SetupWizard2");
+    ASSERT_NE(method, nullptr);
+    method->setFocus();
+    QTest::keyClick(method, Qt::Key_Down);  // "https"
+    type("Edit_AuthPort_SetupWizard2", QString::number(authPort));
+
+    // A password but no account: refused on the page, nothing searched, nothing asked of the
+    // router.
+    type("EditFVPs_SetupWizard2", "admin");
     click("panel_Setup_OK");
     EXPECT_EQ(pageShowing(), "tabSheetSetupWizard2");
     EXPECT_EQ(shownAccountLines(), QStringList{"Please key in the account of your router."});
@@ -322,18 +337,16 @@ TEST_F(WizardWindow, TheWizardSaysWhyItWaitsAndEachResultOnce) {
     EXPECT_EQ(client->wiring().busyOverlay(), nullptr);
     EXPECT_EQ(client->window().focusWidget(), find("EditFVUs_SetupWizard2"))
         << "the field to fill takes the keys";
-    QTest::qWait(300);
-    EXPECT_TRUE(sims[0]->requests().empty());
+    // The search an empty account would start asks the router within about four seconds.
+    QElapsedTimer asked;
+    asked.start();
+    EXPECT_FALSE(QTest::qWaitFor(
+        [&] { return !sims[0]->requests().empty() || !sims[0]->utilityCalls().empty(); }, 6000))
+        << "the router was asked after " << asked.elapsed() << " ms";
 
     type("EditFVUs_SetupWizard2", "admin");
     EXPECT_TRUE(shownAccountLines().isEmpty()) << "the request goes once an account is typed";
     type("EditFVPs_SetupWizard2", "wrong");
-    click("RadioBtnAdvanced_SetupWizard2");
-    auto* method = find<QComboBox>("ComboBox_AuthMethod_SetupWizard2");
-    ASSERT_NE(method, nullptr);
-    method->setFocus();
-    QTest::keyClick(method, Qt::Key_Down);  // "https"
-    type("Edit_AuthPort_SetupWizard2", QString::number(authPort));
     click("panel_Setup_OK");
     ASSERT_TRUE(QTest::qWaitFor([&] { return client->wiring().busyOverlay() != nullptr; }, 2000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !client->wiring().busyOverlay(); }, 20000));
@@ -369,33 +382,55 @@ TEST_F(WizardWindow, TheWizardSaysWhyItWaitsAndEachResultOnce) {
     EXPECT_FALSE(visibleCaption("panel_Setup_Skip")) << "nothing is left to skip";
 }
 
-// The address page names both ways to reach the router from outside; a caption chooses its
-// way as the button beside it does.
-TEST_F(WizardWindow, TheAddressPagesRemoteChoicesHaveCaptions) {
-    launch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pageShowing() == "tabSheetSetupWizard0"; }, 5000));
-    click("ChkBox_SetupWizard0");
-    client->wiring().wizard().previous();  // the address page
-    ASSERT_EQ(pageShowing(), "tabSheetSetupWizard1");
-    click("Lab_SetupWizard1_radioTitle_Remote");
-    for (const auto& [caption, radio, text] :
-         {std::tuple{"Lab_SetupWizard1_radioTitle_Remote1", "RadioBtn_SetupWizard1_Remote_Remote1",
-                     "Other address"},
-          std::tuple{"Lab_SetupWizard1_radioTitle_Remote0", "RadioBtn_SetupWizard1_Remote_Remote0",
-                     "DDNS name"}}) {
-        auto* label = find<QLabel>(caption);
-        ASSERT_NE(label, nullptr);
-        EXPECT_TRUE(label->isVisible()) << caption;
-        EXPECT_EQ(label->text(), text);
-        auto* button = find<QRadioButton>(radio);
-        ASSERT_NE(button, nullptr);
-        // Beside its button, on the row of the field it chooses.
-        EXPECT_LT(std::abs(label->mapTo(&client->window(), QPoint()).y() -
-                           button->mapTo(&client->window(), QPoint()).y()),
-                  4)
-            << caption;
-        click(caption);
-        EXPECT_TRUE(button->isChecked()) << caption;
+// Every choice of the wizard shows its caption from the language file (its own text, or the
+// label it is the buddy of); the address page's two ways to reach the router from outside sit
+// beside their buttons, and a click on a caption chooses its way as the button does.
+TEST_F(WizardWindow, TheWizardsChoicesShowTheirCaptionsInTheLanguageShown) {
+    for (const auto& [language, byName, byAddress] :
+         {std::tuple{"English", "DDNS name", "Other address"},
+          std::tuple{"German", "DDNS-Name", "Andere Adresse"}}) {
+        SCOPED_TRACE(language);
+        if (client) {
+            client->finish();
+            client.reset();
+        }
+        qputenv("FV_LANGUAGE", language);
+        launch();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pageShowing() == "tabSheetSetupWizard0"; }, 5000));
+        for (int page = 0; page < 4; ++page) {
+            auto* sheet = find(QStringLiteral("tabSheetSetupWizard%1").arg(page));
+            ASSERT_NE(sheet, nullptr);
+            for (QRadioButton* radio : sheet->findChildren<QRadioButton*>()) {
+                QString caption = radio->text();
+                for (QLabel* label : sheet->findChildren<QLabel*>())
+                    if (label->buddy() == radio)
+                        caption += label->text();
+                EXPECT_FALSE(caption.trimmed().isEmpty()) << radio->objectName().toStdString();
+            }
+        }
+        click("ChkBox_SetupWizard0");
+        client->wiring().wizard().previous();  // the address page
+        ASSERT_EQ(pageShowing(), "tabSheetSetupWizard1");
+        click("Lab_SetupWizard1_radioTitle_Remote");
+        for (const auto& [caption, radio, text] :
+             {std::tuple{"Lab_SetupWizard1_radioTitle_Remote1",
+                         "RadioBtn_SetupWizard1_Remote_Remote1", byAddress},
+              std::tuple{"Lab_SetupWizard1_radioTitle_Remote0",
+                         "RadioBtn_SetupWizard1_Remote_Remote0", byName}}) {
+            auto* label = find<QLabel>(caption);
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(label->isVisible()) << caption;
+            EXPECT_EQ(label->text(), QString::fromUtf8(text));
+            auto* button = find<QRadioButton>(radio);
+            ASSERT_NE(button, nullptr);
+            // Beside its button, on the row of the field it chooses.
+            EXPECT_LT(std::abs(label->mapTo(&client->window(), QPoint()).y() -
+                               button->mapTo(&client->window(), QPoint()).y()),
+                      4)
+                << caption;
+            click(caption);
+            EXPECT_TRUE(button->isChecked()) << caption;
+        }
     }
 }
 
