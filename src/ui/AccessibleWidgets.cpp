@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStackedWidget>
 #include <map>
 #include <utility>
 
+#include "router/SetupControlNames.h"
 #include "tasks/MainControlNames.h"
 #include "ui/ImageButton.h"
 #include "ui/Skin.h"
@@ -412,6 +415,53 @@ class StatusLineAccessible : public QAccessibleWidget, public Ours {
     }
 };
 
+// A caption that acts on a click: a setup tab (a page tab, selected while its page shows) or a
+// link ("Check version"). Its press action is the click the window handles.
+class ClickableLabelAccessible : public QAccessibleWidget, public Ours {
+  public:
+    explicit ClickableLabelAccessible(QLabel* label)
+        : QAccessibleWidget(label, isTab(label) ? QAccessible::PageTab : QAccessible::Link) {}
+    static bool isTab(const QObject* o) { return o->property("page").isValid(); }
+    static bool wanted(const QObject* o) {
+        return qobject_cast<const QLabel*>(o) && (isTab(o) || o->property("formClick").toBool());
+    }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (isTab(widget())) {
+            s.selectable = true;
+            s.selected = pageShowing() == widget()->property("page").toInt();
+        }
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action != pressAction() || !widget()->isEnabled())
+            return;
+        const QPointF middle = QRectF(widget()->rect()).center();
+        QMouseEvent release(QEvent::MouseButtonRelease, middle, widget()->mapToGlobal(middle),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget(), &release);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    int pageShowing() const {
+        for (QWidget* w = widget()->parentWidget(); w; w = w->parentWidget())
+            if (auto* pages = w->findChild<QStackedWidget*>(
+                    QString::fromLatin1(setup_names::PageShowing), Qt::FindDirectChildrenOnly))
+                return pages->currentIndex();
+        return -1;
+    }
+};
+
 bool isStatusLine(const QObject* object) {
     const QString name = object->objectName();
     for (const char* line :
@@ -433,6 +483,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return new TitleButtonAccessible(static_cast<TitleButton*>(object));
     if (className == QLatin1String("QLabel") && isStatusLine(object))
         return new StatusLineAccessible(static_cast<QLabel*>(object));
+    if (className == QLatin1String("QLabel") && ClickableLabelAccessible::wanted(object))
+        return new ClickableLabelAccessible(static_cast<QLabel*>(object));
     return nullptr;
 }
 
@@ -490,7 +542,8 @@ class InterfaceRefresher : public QObject {
     }
     static bool wanted(QObject* o) {
         return qobject_cast<ImageButton*>(o) || qobject_cast<TitleButton*>(o) ||
-               qobject_cast<SkinnedTaskList*>(o) || (qobject_cast<QLabel*>(o) && isStatusLine(o));
+               qobject_cast<SkinnedTaskList*>(o) || (qobject_cast<QLabel*>(o) && isStatusLine(o)) ||
+               ClickableLabelAccessible::wanted(o);
     }
 };
 

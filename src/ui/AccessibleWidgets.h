@@ -6,7 +6,8 @@
 //   also set (the table's row selection, a row's or a cell's focus action);
 // - an image button is a push button named by the caption it shows, with its press action;
 //   so are the title bar's minimize and close, named by their hints;
-// - the status lines under the list are status-bar texts whose name is what they say.
+// - the status lines under the list are status-bar texts whose name is what they say;
+// - the setup area's tabs are page tabs and "Check version" a link, pressed as clicked.
 // A frame drawn around the task list while it has keyboard focus shows where the keys go.
 #pragma once
 

@@ -487,5 +487,40 @@ TEST_F(AccessibilityWindow, ACaptionCutToFitReadsWhole) {
     }
 }
 
+// The setup area's tabs are page tabs a screen reader presses as a click does, the tab of the
+// page shown selected; "Check version" is a link.
+TEST_F(AccessibilityWindow, TheSetupTabsArePageTabsAScreenReaderCanPress) {
+    launch();
+    QWidget* area = find("panel_Setup");
+    auto* pages = find<QStackedWidget>("PageControl_Setup");
+    ASSERT_NE(pages, nullptr);
+    for (QAccessibleInterface* b : withRole(QAccessible::Button))
+        if (b->text(QAccessible::Name) == "Settings")
+            b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->isVisible(); }, 5000));
+
+    std::map<QString, QAccessibleInterface*> tabs;
+    for (QAccessibleInterface* tab : withRole(QAccessible::PageTab))
+        tabs[tab->text(QAccessible::Name)] = tab;
+    for (const char* name : {"Connection", "Bit Torrent", "NZB", "About"}) {
+        ASSERT_TRUE(tabs.count(name)) << name;
+        ASSERT_NE(tabs[name]->actionInterface(), nullptr) << name;
+    }
+    EXPECT_TRUE(tabs["Connection"]->state().selected);
+    EXPECT_FALSE(tabs["NZB"]->state().selected);
+    tabs["NZB"]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return pages->currentWidget()->objectName() == "tabSheetSetupPage3"; }, 5000));
+    EXPECT_TRUE(tabs["NZB"]->state().selected);
+    EXPECT_FALSE(tabs["Connection"]->state().selected);
+
+    QAccessibleInterface* check = of(find("Lab_CheckVersion_About"));
+    EXPECT_EQ(check->role(), QAccessible::Link);
+    EXPECT_EQ(check->text(QAccessible::Name), "Check version");
+    ASSERT_NE(check->actionInterface(), nullptr);
+    EXPECT_TRUE(check->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+}
+
 }  // namespace
 }  // namespace fv::test
