@@ -70,6 +70,22 @@ constexpr int kFilterWidth = 340;
 constexpr int kPlotWidth = 240;
 constexpr int kPlotLeft = kMargin + 650 - kPlotWidth - 6;
 
+bool takesTabFocus(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
+           w->isVisible() && w->isEnabled();
+}
+
+// The control Tab (or Shift+Tab) reaches from `from` without leaving scope; nullptr if none.
+QWidget* nextFocusWithin(QWidget* from, QWidget* scope, bool forward) {
+    QWidget* w = from;
+    do {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (scope->isAncestorOf(w) && takesTabFocus(w))
+            return w;
+    } while (w != from);
+    return nullptr;
+}
+
 bool busyCursorShowing() {
     const QCursor* c = QApplication::overrideCursor();
     return c && (c->shape() == Qt::WaitCursor || c->shape() == Qt::BusyCursor);
@@ -773,6 +789,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     tableView_->hide();
     QWidget::closeEvent(event);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    if (!setupArea_->isVisible())
+        return QWidget::focusNextPrevChild(next);
+    QWidget* from = focusWidget() ? focusWidget() : setupArea_;
+    if (QWidget* to = nextFocusWithin(from, setupArea_, next)) {
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

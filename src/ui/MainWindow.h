@@ -139,6 +139,9 @@ class MainWindow : public QWidget {
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // While the setup area shows, Tab and Shift+Tab go round its controls only: the task-list
+    // page it covers takes no keys and no screen reader's focus.
+    bool focusNextPrevChild(bool next) override;
 
   private:
     // How a control follows a window larger than the skin's size.

@@ -522,5 +522,37 @@ TEST_F(AccessibilityWindow, TheSetupTabsArePageTabsAScreenReaderCanPress) {
         QAccessibleActionInterface::pressAction()));
 }
 
+// While the setup area covers the task-list page, Tab and Shift+Tab go round the setup
+// area's controls only; back on the task list, Tab walks its buttons again.
+TEST_F(AccessibilityWindow, TabStaysInTheSetupAreaWhileItCoversTheTaskList) {
+    launch();
+    QApplication::setActiveWindow(&client->window());
+    QWidget* area = find("panel_Setup");
+    for (QAccessibleInterface* b : withRole(QAccessible::Button))
+        if (b->text(QAccessible::Name) == "Settings")
+            b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->isVisible(); }, 5000));
+    find("EditFVUs_Setup")->setFocus(Qt::TabFocusReason);
+    for (Qt::KeyboardModifier direction : {Qt::NoModifier, Qt::ShiftModifier}) {
+        QStringList visited;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, direction);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            EXPECT_TRUE(area->isAncestorOf(focus)) << focus->objectName().toStdString();
+            visited << focus->objectName();
+        }
+        EXPECT_TRUE(visited.contains("panel_Setup_OK"));
+        EXPECT_TRUE(visited.contains("EditFVUs_Setup")) << "round again";
+    }
+
+    find("panel_Setup_OK")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(find("panel_Setup_OK"), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !area->isVisible(); }, 5000));
+    find("BtnAdd_Main")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "BtnFVPageRemove_Main");
+}
+
 }  // namespace
 }  // namespace fv::test
