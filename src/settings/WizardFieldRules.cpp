@@ -19,6 +19,15 @@ constexpr const char* kRemotePort = "EditFVPort2_SetupWizard1";
 constexpr const char* kGeneral = "RadioBtnGeneral_SetupWizard2";
 constexpr const char* kAdvanced = "RadioBtnAdvanced_SetupWizard2";
 constexpr const char* kAdvancedPanel = "panel_SetupWizard2_Advanced";
+// What "Remote (DDNS)" enables and "Local" disables; the captions of the two remote options
+// look as available as their buttons.
+constexpr const char* kRemoteControls[] = {setup_names::WizardDdnsName,
+                                           setup_names::WizardOtherAddress,
+                                           kByName,
+                                           kOther,
+                                           kRemotePort,
+                                           "Lab_SetupWizard1_radioTitle_Remote0",
+                                           "Lab_SetupWizard1_radioTitle_Remote1"};
 
 }  // namespace
 
@@ -115,8 +124,7 @@ void WizardFieldRules::selectLocal() {
     pageRules_.selectLocal();
     form_.setChecked(kLocal, true);
     form_.setChecked(kRemote, false);
-    for (const char* name : {setup_names::WizardDdnsName, setup_names::WizardOtherAddress, kByName,
-                             kOther, kRemotePort})
+    for (const char* name : kRemoteControls)
         form_.setEnabled(name, false);
     for (const char* name : {kLocalList, setup_names::WizardLocalAddress, kLocalPort})
         form_.setEnabled(name, true);
@@ -130,8 +138,7 @@ void WizardFieldRules::selectRemote() {
     form_.setChecked(kRemote, true);
     for (const char* name : {kLocalList, setup_names::WizardLocalAddress, kLocalPort})
         form_.setEnabled(name, false);
-    for (const char* name : {setup_names::WizardDdnsName, setup_names::WizardOtherAddress, kByName,
-                             kOther, kRemotePort})
+    for (const char* name : kRemoteControls)
         form_.setEnabled(name, true);
     form_.setChecked(setup_names::Remote, true);
     selectDdnsName();

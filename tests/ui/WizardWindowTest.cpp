@@ -411,6 +411,10 @@ TEST_F(WizardWindow, TheWizardsChoicesShowTheirCaptionsInTheLanguageShown) {
         click("ChkBox_SetupWizard0");
         client->wiring().wizard().previous();  // the address page
         ASSERT_EQ(pageShowing(), "tabSheetSetupWizard1");
+        // While "Local" is chosen the remote options take no clicks, and their captions look it.
+        for (const char* caption :
+             {"Lab_SetupWizard1_radioTitle_Remote0", "Lab_SetupWizard1_radioTitle_Remote1"})
+            EXPECT_FALSE(find(caption)->isEnabled()) << caption;
         click("Lab_SetupWizard1_radioTitle_Remote");
         for (const auto& [caption, radio, text] :
              {std::tuple{"Lab_SetupWizard1_radioTitle_Remote1",
@@ -420,6 +424,7 @@ TEST_F(WizardWindow, TheWizardsChoicesShowTheirCaptionsInTheLanguageShown) {
             auto* label = find<QLabel>(caption);
             ASSERT_NE(label, nullptr);
             EXPECT_TRUE(label->isVisible()) << caption;
+            EXPECT_TRUE(label->isEnabled()) << caption;
             EXPECT_EQ(label->text(), QString::fromUtf8(text));
             auto* button = find<QRadioButton>(radio);
             ASSERT_NE(button, nullptr);
