@@ -7,11 +7,14 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
+#include <array>
 #include <exception>
 
 #include "i18n/MessageTexts.h"
 #include "i18n/TextSet.h"
 #include "platform/DebugLog.h"
+#include "ui/ElidingLabel.h"
 #include "ui/ImageButton.h"
 #include "ui/SkinImage.h"
 #include "ui/WindowPlacement.h"
@@ -84,7 +87,9 @@ void FileSelectionWindow::buildWidgets() {
         line.check = new SkinImage("img_BtSelectListViewCheck_" + n, this);
         line.check->setGeometry(16, y + 4, 16, 16);
         line.id = label("lab_BtSelectListViewID_" + n, {}, QRect(40, y, 40, 24));
-        line.name = label("lab_BtSelectListViewFileName_" + n, {}, QRect(84, y, 260, 24));
+        // A torrent's paths can be long: cut with an ellipsis, whole in the tip.
+        line.name = new ElidingLabel("lab_BtSelectListViewFileName_" + n, this);
+        line.name->setGeometry(84, y, 260, 24);
         line.size = label("lab_BtSelectListViewFileSize_" + n, {}, QRect(348, y, 90, 24));
         line.check->installEventFilter(this);
     }
@@ -134,7 +139,6 @@ void FileSelectionWindow::drawRows() {
             line.check->setPicture(row->checked ? Skin::Picture::CheckOn : Skin::Picture::CheckOff);
         line.id->setText(row ? QString::number(row->id) : QString());
         line.name->setText(row ? row->name : QString());
-        line.name->setToolTip(row ? row->name : QString());
         line.size->setText(row ? row->sizeText : QString());
     }
     const auto t = model_.thumb(kTrackTop, kTrackHeight);
@@ -182,8 +186,47 @@ bool FileSelectionWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FileSelectionWindow::applyTexts(const TextSet& texts) {
-    WindowTextWriter(*this).write(texts.texts(LanguageWindow::FileSelection));
+    WindowTextWriter writer(*this);
+    writer.write(texts.texts(LanguageWindow::FileSelection));
+    layoutForTexts();
+    writer.fit();
     setWindowTitle(texts.messages[Msg::FormBtSelectMsg0]);
+}
+
+void FileSelectionWindow::layoutForTexts() {
+    // The identifier and size columns as wide as their titles need; the name takes the rest.
+    auto titleWidth = [this](int column, int designed) {
+        const QLabel* t = columnTitles_[size_t(column)];
+        return std::max(designed, t->fontMetrics().horizontalAdvance(t->text()) + 6);
+    };
+    constexpr int kLeft = 40;
+    constexpr int kRight = 438;
+    constexpr int kColumnGap = 4;
+    const int idWidth = titleWidth(0, 40);
+    const int sizeWidth = titleWidth(2, 90);
+    const std::array<std::pair<int, int>, 3> columns = {std::pair(kLeft, idWidth),
+                                                        std::pair(kLeft + idWidth + kColumnGap, 0),
+                                                        std::pair(kRight - sizeWidth, sizeWidth)};
+    auto place = [&](QLabel* l, int column) {
+        const auto [x, width] = columns[size_t(column)];
+        const int w = width ? width : columns[2].first - kColumnGap - x;
+        l->setGeometry(x, l->y(), w, l->height());
+    };
+    for (int c = 0; c < 3; ++c)
+        place(columnTitles_[size_t(c)], c);
+    for (Line& line : lines_) {
+        place(line.id, 0);
+        place(line.name, 1);
+        place(line.size, 2);
+    }
+    selectAllLabel_->resize(
+        std::max(140,
+                 selectAllLabel_->fontMetrics().horizontalAdvance(selectAllLabel_->text()) + 4),
+        selectAllLabel_->height());
+    for (ImageButton* b : {ok_, cancel_})
+        b->setWidth(b->neededWidth());
+    cancel_->move(kWidth - 26 - cancel_->width(), cancel_->y());
+    ok_->move(cancel_->x() - 16 - ok_->width(), ok_->y());
 }
 
 void FileSelectionWindow::showEvent(QShowEvent* event) {

@@ -65,6 +65,8 @@ class FileSelectionWindow : public QWidget {
     };
     void buildWidgets();
     void drawRows();
+    // Room for a language's column titles and captions.
+    void layoutForTexts();
     void scrollClick(const char* handler, int rows);
     QLabel* label(const QString& objectName, const QString& text, QRect geometry);
     void bringForward();

@@ -5,10 +5,37 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace fv::ui {
 
 namespace {
+
+// The caption's inset from the button's edges.
+constexpr int kInset = 3;
+constexpr int kMaxLines = 2;
+// Wider than this a caption is a sentence, not a button's.
+constexpr int kMaxWidth = 3 * ImageButton::kWidth;
+
+// Whether `text` shows whole in `lines` lines of `width` pixels: no word wider than a line.
+bool showsWhole(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    bool whole = true;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        whole = whole && line.naturalTextWidth() <= width;
+        ++count;
+    }
+    layout.endLayout();
+    return whole && count <= kMaxLines;
+}
+
 bool busyCursorShowing() {
     const QCursor* c = QApplication::overrideCursor();
     return c && (c->shape() == Qt::WaitCursor || c->shape() == Qt::BusyCursor);
@@ -32,7 +59,7 @@ QLabel* ImageButton::makeCaption(const QString& captionName, const QString& text
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setGeometry(rect().adjusted(3, 1, -3, -1));
+    label->setGeometry(rect().adjusted(kInset, 1, -kInset, -1));
     QFont f = label->font();
     f.setPixelSize(11);
     label->setFont(f);
@@ -47,6 +74,31 @@ QLabel* ImageButton::addCaption(const QString& captionName, const QString& text)
     QLabel* label = makeCaption(captionName, text);
     label->hide();
     return label;
+}
+
+int ImageButton::neededWidth() const {
+    int width = kWidth;
+    for (const QLabel* c : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        while (width < kMaxWidth && !showsWhole(c->text(), c->font(), width - 2 * kInset))
+            width += 2;
+    }
+    return width;
+}
+
+void ImageButton::setWidth(int width) {
+    setFixedSize(std::max(width, int(kWidth)), kHeight);
+    // At once: a hidden button gets its resize event only when it shows, and its captions
+    // are fitted before that.
+    placeCaptions();
+}
+
+void ImageButton::resizeEvent(QResizeEvent*) {
+    placeCaptions();
+}
+
+void ImageButton::placeCaptions() {
+    for (QLabel* c : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        c->setGeometry(QRect(QPoint(0, 0), size()).adjusted(kInset, 1, -kInset, -1));
 }
 
 void ImageButton::setCaption(const QString& text) {

@@ -1,7 +1,8 @@
 // A skinned push button: a rounded 74 x 33 panel with normal, over and down pictures and a
-// caption label on top (BtnAdd_Main with lab_btnAddTask, ...). Reachable with Tab; Space and
-// Enter click it. A disabled one is drawn faded and does not light up under the pointer, so
-// it never looks like a click would do something.
+// caption label on top (BtnAdd_Main with lab_btnAddTask, ...), wider where a language's
+// caption needs it. Reachable with Tab; Space and Enter click it. A disabled one is drawn
+// faded and does not light up under the pointer, so it never looks like a click would do
+// something.
 #pragma once
 
 #include <QWidget>
@@ -32,6 +33,11 @@ class ImageButton : public QWidget {
     // area's panels follow it.
     void setFollowsEnabledFlag(bool on) { followsEnabledFlag_ = on; }
     bool followsEnabledFlag() const { return followsEnabledFlag_; }
+    // The narrowest width (the skin's at least) that shows each of its captions whole, in at
+    // most two lines; the window places the button at that width.
+    int neededWidth() const;
+    void setWidth(int width);
+
     // Back to the normal picture (the pointer moved over the window's background).
     void resetPicture();
     Skin::Picture picture() const { return picture_; }
@@ -47,12 +53,14 @@ class ImageButton : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void setPicture(Skin::Picture picture);
     void setPointer(Qt::CursorShape shape);
 
     QLabel* makeCaption(const QString& captionName, const QString& text);
+    void placeCaptions();
 
     QLabel* caption_;
     bool followsEnabledFlag_ = false;

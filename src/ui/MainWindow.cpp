@@ -355,9 +355,13 @@ void MainWindow::buildStatus() {
     uploadRow_->layout(kPlotLeft - UploadStatusRow::kGap, kMargin + 650 - 8);
 
     const int row = kHeight - 46;
-    QLabel* refreshTitle =
-        addLabel(QStringLiteral("LabelAufreshTitle_Setup"),
-                 QStringLiteral("Update Interval (5~180s):"), QRect(kMargin, row + 6, 170, 22));
+    // A caption, not a status: the row makes room for it in every language (no ellipsis).
+    auto* refreshTitle = new QLabel(QStringLiteral("Update Interval (5~180s):"), this);
+    refreshTitle->setObjectName(QStringLiteral("LabelAufreshTitle_Setup"));
+    refreshTitle->setGeometry(kMargin, row + 6, 170, 22);
+    QFont refreshFont = refreshTitle->font();
+    refreshFont.setPixelSize(12);
+    refreshTitle->setFont(refreshFont);
     setColour(refreshTitle, Skin::mutedInk());
     refreshEdit_ = new QLineEdit(QStringLiteral("5"), this);
     refreshEdit_->setObjectName(QStringLiteral("EditAufresh_Setup"));
@@ -512,15 +516,75 @@ void MainWindow::applyTexts(const TextSet& texts) {
     writer.throughForm(mainForm_).throughForm(setupForm_).alsoUnder(tray_->menu());
     writer.write(texts.texts(LanguageWindow::Main));
     writer.useJapaneseFont(texts.japaneseFontControls);
+    filterBar_->applyTexts(client_);
+    layoutForTexts();
     uploadRow_->relayout();
+    writer.fit();
     // A column title's panel hints the whole title, which a narrow column cuts.
     for (QLabel* title : list_->findChildren<QLabel*>(QRegularExpression("^lab_FVPageInfoLVTitle")))
         title->parentWidget()->setToolTip(title->text());
     tray_->setFinishedTitle(client_[Ct::TrayDownloadFinished]);
-    filterBar_->applyTexts(client_);
     list_->setTimeLeftCaption(client_[Ct::TimeLeftHint]);
     plot_->setTexts(client_[Ct::SpeedPlot], client_[Ct::FvctlTitleDown], client_[Ct::FvctlTitleUp]);
     setupArea_->refreshFieldNames();
+}
+
+void MainWindow::layoutForTexts() {
+    layoutButtonRow();
+    layoutRefreshRow();
+    layoutFilterBar();
+    setupArea_->layoutForTexts();
+    layoutForSize();
+}
+
+void MainWindow::layoutButtonRow() {
+    // Each button as wide as its caption needs; the gaps share what is left of the row.
+    constexpr int kMinGap = 2;
+    const int row = kWidth - 2 * kMargin;
+    std::array<int, 8> widths{};
+    int total = 0;
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        widths[i] = buttons_[i]->neededWidth();
+        total += widths[i];
+    }
+    const int gaps = static_cast<int>(buttons_.size()) - 1;
+    const int gap = std::max(kMinGap, (row - total) / gaps);
+    int x = kMargin + std::min(0, (row - total - gaps * gap) / 2);
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        buttons_[i]->setWidth(widths[i]);
+        buttons_[i]->move(x, kButtonTop);
+        x += widths[i] + gap;
+    }
+}
+
+void MainWindow::setSkinGeometry(QWidget* w, const QRect& atSkinSize) {
+    for (Anchored& a : anchors_)
+        if (a.widget == w)
+            a.geometry = atSkinSize;
+    w->setGeometry(atSkinSize);
+}
+
+void MainWindow::layoutRefreshRow() {
+    // The caption as long as its language needs; the field and "Change" follow it.
+    auto* caption = findChild<QLabel*>(QStringLiteral("LabelAufreshTitle_Setup"));
+    const int y = kHeight - 46;
+    const int width = std::max(170, caption->fontMetrics().horizontalAdvance(caption->text()) + 4);
+    setSkinGeometry(caption, QRect(kMargin, y + 6, width, caption->height()));
+    setSkinGeometry(refreshEdit_, QRect(kMargin + width + 2, y + 4, 52, 26));
+    changeButton_->setWidth(changeButton_->neededWidth());
+    setSkinGeometry(changeButton_,
+                    QRect(QPoint(refreshEdit_->geometry().right() + 9, y), changeButton_->size()));
+}
+
+void MainWindow::layoutFilterBar() {
+    // The bar keeps its right end; a language whose hint or choices need more room takes it
+    // from the title's side, never from the title's text.
+    const int right = kFilterLeft + kFilterWidth;
+    const int titleEnd = 50 + title_->fontMetrics().horizontalAdvance(title_->text()) + 12;
+    const int left = std::max(titleEnd, std::min(kFilterLeft, right - filterBar_->neededWidth()));
+    setSkinGeometry(filterBar_, QRect(left, (kHeaderHeight - TaskFilterBar::kHeight) / 2,
+                                      right - left, TaskFilterBar::kHeight));
+    title_->resize(left - 8 - title_->x(), title_->height());
 }
 
 void MainWindow::layoutStatusLine(const QString& title) {

@@ -161,6 +161,12 @@ class MainWindow : public QWidget {
     void buildButtons();
     void buildStatus();
     void layoutStatusLine(const QString& title);
+    // Room for a language's texts: wider buttons, a longer refresh caption, a wider search.
+    void layoutForTexts();
+    void layoutButtonRow();
+    void layoutRefreshRow();
+    void layoutFilterBar();
+    void setSkinGeometry(QWidget* w, const QRect& atSkinSize);
     QLabel* addLabel(const QString& name, const QString& text, const QRect& geometry);
     void resetButtons();
     void onMenuEntry(int entry);

@@ -20,6 +20,7 @@
 #include "ui/FormBinder.h"
 #include "ui/ImageButton.h"
 #include "ui/SetupRows.h"
+#include "ui/SetupTextLayout.h"
 #include "ui/Skin.h"
 #include "ui/WizardPages.h"
 
@@ -372,13 +373,24 @@ void SetupArea::showPageNamed(const QString& sheet) {
     update();
 }
 
+void SetupArea::layoutForTexts() {
+    for (ImageButton* b : {ok_, apply_, skip_})
+        b->setWidth(b->neededWidth());
+    SetupTextLayout::apply(*this);
+    placePanels();
+}
+
 void SetupArea::resizeEvent(QResizeEvent*) {
+    placePanels();
+}
+
+void SetupArea::placePanels() {
     const int w = std::max(width(), kWidth);
     const int h = std::max(height(), kHeight);
     if (auto* sent = findChild<QLabel*>(QStringLiteral("Lab_Setup_Apply_Send")))
         sent->move(17, h - 44);
-    ok_->move(w - 17 - 2 * ImageButton::kWidth - 10, h - 50);
-    apply_->move(w - 17 - ImageButton::kWidth, h - 50);
+    apply_->move(w - 17 - apply_->width(), h - 50);
+    ok_->move(apply_->x() - 10 - ok_->width(), h - 50);
     skip_->move(17, h - 50);
 }
 

@@ -33,6 +33,8 @@ class SetupArea : public QWidget {
     // The fields' names for a screen reader, from the captions as they read now (after the
     // language changed them).
     void refreshFieldNames();
+    // Room for a language's texts, after they are written and before they are fitted.
+    void layoutForTexts();
 
     // The object names of the four tabs, in page order.
     static QStringList tabNames();
@@ -61,6 +63,8 @@ class SetupArea : public QWidget {
     void buildAboutPage();
     void showPageNamed(const QString& sheet);
     void focusField(const QString& name);
+    // OK and Apply at the lower right, Skip at the lower left, each as wide as its caption.
+    void placePanels();
 
     QStackedWidget* pages_ = nullptr;
     ImageButton* ok_ = nullptr;

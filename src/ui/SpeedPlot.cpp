@@ -1,5 +1,6 @@
 #include "ui/SpeedPlot.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -10,13 +11,36 @@ namespace fv::ui {
 namespace {
 
 constexpr int kLabelWidth = 58;
-constexpr int kTitleHeight = 14;
+constexpr int kPixelSize = 11;
+// A legend entry: a short stroke in the line's colour, then its word.
+constexpr int kSwatchWidth = 10;
+constexpr int kSwatchGap = 4;
+constexpr int kEntryGap = 10;
+constexpr int kTitleGap = 12;
+constexpr int kRightPad = 6;
+
+QLabel* makeLabel(const QString& name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont f = l->font();
+    f.setPixelSize(kPixelSize);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Skin::mutedInk());
+    l->setPalette(pal);
+    return l;
+}
 
 }  // namespace
 
 SpeedPlot::SpeedPlot(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SpeedPlot_Main"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    title_ = makeLabel(QStringLiteral("lab_SpeedPlotTitle"), this);
+    title_->setWordWrap(true);
+    legend_ = {makeLabel(QStringLiteral("lab_SpeedPlotDown"), this),
+               makeLabel(QStringLiteral("lab_SpeedPlotUp"), this)};
     setTexts(QStringLiteral("Speed, last 10 minutes"), QStringLiteral("Down"),
              QStringLiteral("Up"));
 }
@@ -35,10 +59,11 @@ void SpeedPlot::setHistory(const SpeedHistory* history) {
 }
 
 void SpeedPlot::setTexts(const QString& title, const QString& down, const QString& up) {
-    title_ = title;
-    down_ = down;
-    up_ = up;
+    title_->setText(title);
+    legend_[0]->setText(down);
+    legend_[1]->setText(up);
     setAccessibleName(title);
+    layoutTexts();
     update();
 }
 
@@ -46,31 +71,57 @@ SpeedHistory::Axis SpeedPlot::axis() const {
     return SpeedHistory::axisFor(history_ ? history_->peakKBps() : 0.0);
 }
 
+void SpeedPlot::resizeEvent(QResizeEvent*) {
+    layoutTexts();
+}
+
+void SpeedPlot::layoutTexts() {
+    const QFontMetrics fm(title_->font());
+    const int row = fm.height();
+    std::array<int, 2> words{};
+    int legendWidth = 0;
+    for (size_t i = 0; i < legend_.size(); ++i) {
+        words[i] = fm.horizontalAdvance(legend_[i]->text());
+        legendWidth += (i ? kEntryGap : 0) + kSwatchWidth + kSwatchGap + words[i];
+    }
+    const int room = width() - kRightPad;
+    const int titleWidth = fm.horizontalAdvance(title_->text());
+    // Beside the title where both fit; else the legend takes a row of its own, right-aligned.
+    const bool oneRow = titleWidth + kTitleGap + legendWidth <= room;
+    const int titleHeight = oneRow ? row : title_->heightForWidth(room);
+    title_->setGeometry(0, 0, oneRow ? titleWidth + 1 : room, std::max(row, titleHeight));
+    const int legendTop = oneRow ? 0 : title_->height();
+    int x = room;
+    for (int i = static_cast<int>(legend_.size()) - 1; i >= 0; --i) {
+        x -= words[size_t(i)];
+        legend_[size_t(i)]->setGeometry(x, legendTop, words[size_t(i)] + 1, row);
+        x -= kSwatchGap + kSwatchWidth + kEntryGap;
+    }
+    textBottom_ = legendTop + row;
+}
+
+QRectF SpeedPlot::plotArea() const {
+    // Room for half an axis label above the top line and below the bottom one.
+    return QRectF(kLabelWidth + 0.5, textBottom_ + 6.5, width() - kLabelWidth - 6.0,
+                  height() - textBottom_ - 14.0);
+}
+
 void SpeedPlot::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QFont f = font();
-    f.setPixelSize(10);
+    f.setPixelSize(kPixelSize);
     p.setFont(f);
-    // Room for half a label above the top line and below the bottom one.
-    const QRectF plot(kLabelWidth + 0.5, kTitleHeight + 6.5, width() - kLabelWidth - 6.0,
-                      height() - kTitleHeight - 14.0);
+    const QRectF plot = plotArea();
     if (plot.width() < 10 || plot.height() < 10)
         return;
 
-    // Title on the left, legend on the right.
-    p.setPen(Skin::mutedInk());
-    p.drawText(QRectF(0, 0, width(), kTitleHeight), Qt::AlignLeft | Qt::AlignVCenter, title_);
-    const QFontMetrics fm(f);
-    qreal x = width() - 6;
-    for (const auto& [word, colour] :
-         {std::pair(up_, upColour()), std::pair(down_, downColour())}) {
-        x -= fm.horizontalAdvance(word);
-        p.setPen(Skin::mutedInk());
-        p.drawText(QPointF(x, kTitleHeight - 3), word);
-        x -= 14;
-        p.setPen(QPen(colour, 2));
-        p.drawLine(QPointF(x, kTitleHeight / 2.0), QPointF(x + 10, kTitleHeight / 2.0));
-        x -= 8;
+    // The legend's strokes, left of their words.
+    for (size_t i = 0; i < legend_.size(); ++i) {
+        const QRect word = legend_[i]->geometry();
+        const qreal y = word.center().y() + 0.5;
+        const qreal right = word.left() - kSwatchGap;
+        p.setPen(QPen(i == 0 ? downColour() : upColour(), 2));
+        p.drawLine(QPointF(right - kSwatchWidth, y), QPointF(right, y));
     }
 
     // Frame, middle line and their labels.
@@ -82,11 +133,11 @@ void SpeedPlot::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(plot.left(), middle), QPointF(plot.right(), middle));
     p.setPen(Skin::mutedInk());
     const QRectF labels(0, 0, kLabelWidth - 4, 0);
-    p.drawText(labels.adjusted(0, plot.top() - 6, 0, plot.top() + 6),
+    p.drawText(labels.adjusted(0, plot.top() - 7, 0, plot.top() + 7),
                Qt::AlignRight | Qt::AlignVCenter, a.label(1.0));
-    p.drawText(labels.adjusted(0, middle - 6, 0, middle + 6), Qt::AlignRight | Qt::AlignVCenter,
+    p.drawText(labels.adjusted(0, middle - 7, 0, middle + 7), Qt::AlignRight | Qt::AlignVCenter,
                a.label(0.5));
-    p.drawText(labels.adjusted(0, plot.bottom() - 6, 0, plot.bottom() + 6),
+    p.drawText(labels.adjusted(0, plot.bottom() - 7, 0, plot.bottom() + 7),
                Qt::AlignRight | Qt::AlignVCenter, a.label(0.0));
 
     if (!history_ || history_->samples().empty())

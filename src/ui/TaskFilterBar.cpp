@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -64,6 +65,13 @@ void TaskFilterBar::applyTexts(const ClientTexts& texts) {
     for (int i = 0; i < TaskFilter::kStatusCount; ++i)
         status_->setItemText(i, texts[kChoiceTexts[i]]);
     status_->setAccessibleName(texts[Ct::FilterChoiceAll]);
+}
+
+int TaskFilterBar::neededWidth() const {
+    // The field's frame and the margins it keeps around its text on each side.
+    constexpr int kFieldChrome = 2 * 2 + 2 * 2 + 4;
+    const int hint = search_->fontMetrics().horizontalAdvance(search_->placeholderText());
+    return hint + kFieldChrome + layout()->spacing() + status_->sizeHint().width();
 }
 
 void TaskFilterBar::focusSearch() {

@@ -27,6 +27,8 @@ class TaskFilterBar : public QWidget {
     // Ctrl+F: the search field takes the keyboard with its text selected.
     void focusSearch();
 
+    // Wide enough for the search field's hint and the status choice's longest entry.
+    int neededWidth() const;
     QLineEdit* searchField() const { return search_; }
     QComboBox* statusChoice() const { return status_; }
 

@@ -1,9 +1,9 @@
 #include "ui/TextFitter.h"
 
 #include <QAbstractButton>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -12,30 +12,23 @@
 namespace fv::ui {
 namespace {
 
-constexpr const char* kBaseSize = "fvBasePixelSize";
 constexpr const char* kWholeText = "fvWholeText";
 constexpr QChar kEllipsis(0x2026);
 
-// The pixel size the window gave the control, kept across languages and shows.
-int basePixelSize(QWidget* w) {
-    if (!w->property(kBaseSize).isValid())
-        w->setProperty(kBaseSize, QFontInfo(w->font()).pixelSize());
-    return w->property(kBaseSize).toInt();
-}
-
-void setPixelSize(QWidget* w, int px) {
-    QFont f = w->font();
-    f.setPixelSize(px);
-    w->setFont(f);
-}
-
-// Room for the text of a check box or radio button beside its indicator.
+// Room for a button's text: inside a push button's frame, or beside a check box's or radio
+// button's indicator.
 int textRoom(const QAbstractButton* b) {
     QStyleOptionButton option;
     option.initFrom(b);
+    option.rect = QRect(QPoint(0, 0), b->size());
+    if (qobject_cast<const QPushButton*>(b)) {
+        const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, b);
+        return b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width() -
+               margin;
+    }
     const int indicator = b->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, b) +
                           b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, b);
-    return b->contentsRect().width() - indicator;
+    return option.rect.width() - indicator;
 }
 
 bool labelFits(const QLabel* l, const QString& text, const QFont& font) {
@@ -50,16 +43,22 @@ bool labelFits(const QLabel* l, const QString& text, const QFont& font) {
     return used.width() <= room.width() && used.height() <= room.height();
 }
 
+// The whole caption, also of a text this class cut before (known by its ellipsis; a new
+// caption replaces it); the hint that carried it goes with the cut.
 QString wholeText(QWidget* w, const QString& shown) {
-    // A text this class cut itself is known by its ellipsis; a new caption replaces it.
     const QString kept = w->property(kWholeText).toString();
-    if (!kept.isEmpty() && shown.endsWith(kEllipsis) && kept.startsWith(shown.chopped(1)))
+    if (kept.isEmpty())
+        return shown;
+    if (w->toolTip() == kept)
+        w->setToolTip(QString());
+    w->setProperty(kWholeText, QVariant());
+    if (shown.endsWith(kEllipsis) && kept.startsWith(shown.chopped(1)))
         return kept;
     return shown;
 }
 
 // A screen reader reads a cut caption whole (and so does a field it labels); the name given
-// for a cut is taken back when the text fits again.
+// for a cut is taken back when the text is fitted anew (before wholeText forgets the cut).
 void cut(QWidget* w, const QString& text) {
     w->setProperty(kWholeText, text);
     w->setToolTip(text);
@@ -72,16 +71,15 @@ void uncut(QWidget* w) {
 }
 
 void fitLabel(QLabel* l) {
-    const QString text = wholeText(l, l->text());
     uncut(l);
-    const int base = basePixelSize(l);
-    setPixelSize(l, base);
+    const QString text = wholeText(l, l->text());
+    if (text != l->text())
+        l->setText(text);
     if (labelFits(l, text, l->font()))
         return;
     const bool roomForTwoLines = l->contentsRect().height() >= 2 * QFontMetrics(l->font()).height();
-    l->setWordWrap(roomForTwoLines);
-    for (int px = base; px >= TextFitter::kMinPixelSize; --px) {
-        setPixelSize(l, px);
+    if (roomForTwoLines) {
+        l->setWordWrap(true);
         if (labelFits(l, text, l->font()))
             return;
     }
@@ -91,16 +89,14 @@ void fitLabel(QLabel* l) {
 }
 
 void fitButton(QAbstractButton* b) {
+    uncut(b);
     const QString text = wholeText(b, b->text());
     if (text.isEmpty())
         return;
-    uncut(b);
-    const int base = basePixelSize(b);
-    for (int px = base; px >= TextFitter::kMinPixelSize; --px) {
-        setPixelSize(b, px);
-        if (QFontMetrics(b->font()).horizontalAdvance(text) <= textRoom(b))
-            return;
-    }
+    if (text != b->text())
+        b->setText(text);
+    if (QFontMetrics(b->font()).horizontalAdvance(text) <= textRoom(b))
+        return;
     cut(b, text);
     b->setText(QFontMetrics(b->font()).elidedText(text, Qt::ElideRight, textRoom(b)));
 }

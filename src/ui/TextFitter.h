@@ -1,7 +1,8 @@
-// Fits a caption into its control after a language changed it: a text wider than the
-// control first wraps at word boundaries where the control has room for more lines, then
-// takes a smaller font (down to kMinPixelSize), and only then is cut with an ellipsis, its
-// whole text kept in the hint. So no caption ends in half a glyph at the control's edge.
+// Fits a caption into its control after a language changed it, never by shrinking its type:
+// a text wider than its label wraps at word boundaries where the label has room for more
+// lines. The windows make room for their texts (wider buttons, captions and fields moved
+// aside) before they fit them; only a text that still does not fit is cut with an ellipsis,
+// its whole text kept in the hint, so no caption ends in half a glyph at the control's edge.
 #pragma once
 
 class QWidget;
@@ -10,8 +11,6 @@ namespace fv::ui {
 
 class TextFitter {
   public:
-    static constexpr int kMinPixelSize = 9;
-
     static void fit(QWidget* control);
     // Whether the control's caption shows whole (wrapped lines included) or ends in an
     // ellipsis; false when some of it falls outside the control.

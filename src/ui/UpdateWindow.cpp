@@ -1,5 +1,7 @@
 #include "ui/UpdateWindow.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -135,8 +137,30 @@ void UpdateWindow::showControl(const QString& name) {
 }
 
 void UpdateWindow::applyTexts(const TextSet& texts) {
-    WindowTextWriter(*this).write(texts.texts(LanguageWindow::Update));
+    WindowTextWriter writer(*this);
+    writer.write(texts.texts(LanguageWindow::Update));
+    layoutForTexts();
+    writer.fit();
     flow_->setTexts(texts.messages, texts.client);
+}
+
+void UpdateWindow::layoutForTexts() {
+    // The buttons as wide as their captions at the lower right; each version follows its
+    // caption however long the language makes it.
+    for (ImageButton* b : {ok_, cancel_})
+        b->setWidth(b->neededWidth());
+    const int buttonsTop = kHeight - ImageButton::kHeight - 12;
+    cancel_->move(kWidth - 24 - cancel_->width(), buttonsTop);
+    ok_->move(cancel_->x() - 16 - ok_->width(), buttonsTop);
+    int x = 20;
+    for (QLabel* value : {nowVersion_, newVersion_}) {
+        auto* caption = findChild<QLabel*>(value == nowVersion_ ? "Lab_NowVersionTitle_Update"
+                                                                : "Lab_NewVersionTitle_Update");
+        const int width = caption->fontMetrics().horizontalAdvance(caption->text()) + 4;
+        caption->setGeometry(x, caption->y(), width, caption->height());
+        value->move(caption->geometry().right() + 6, value->y());
+        x = std::max(330, value->geometry().right() + 16);
+    }
 }
 
 void UpdateWindow::showEvent(QShowEvent* event) {

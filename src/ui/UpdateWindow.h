@@ -51,6 +51,7 @@ class UpdateWindow final : public QDialog {
   private:
     void buildWidgets();
     void showControl(const QString& name);
+    void layoutForTexts();
     QLabel* label(const char* name, const QString& text, QRect geometry);
 
     QtTimer animation_;

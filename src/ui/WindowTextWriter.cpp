@@ -80,8 +80,14 @@ void WindowTextWriter::write(const std::vector<ControlText>& texts) {
                 break;
         }
         if (auto* w = qobject_cast<QWidget*>(target))
-            TextFitter::fit(w);
+            written_.push_back(w);
     }
+}
+
+void WindowTextWriter::fit() {
+    for (const QPointer<QWidget>& w : written_)
+        if (w)
+            TextFitter::fit(w);
 }
 
 void WindowTextWriter::writeCaption(QObject* target, const QString& name, const QString& text) {
@@ -129,7 +135,7 @@ void WindowTextWriter::useJapaneseFont(const std::vector<QString>& controls) {
         QFont f = w->font();
         f.setFamilies({family});
         w->setFont(f);
-        TextFitter::fit(w);
+        written_.push_back(w);
     }
 }
 

@@ -2,16 +2,18 @@
 // labels, skinned buttons, check boxes and menu entries, hints, choice-list entries and list
 // columns. A control bound to a form state takes its text through the form, so the binding
 // keeps showing it. Controls the window does not have are passed over (the original's
-// layout had more of them). Long texts are fitted afterwards (TextFitter).
+// layout had more of them). The window makes room for the new texts, then fit() fits each
+// control that took one (TextFitter).
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <vector>
 
 #include "i18n/TextSet.h"
 
 class QObject;
-class QWidget;
 
 namespace fv {
 class FormState;
@@ -32,6 +34,8 @@ class WindowTextWriter {
     // A font family carrying Japanese for these controls (the original set the Shift-JIS
     // character set on them); nothing when no such family is installed.
     void useJapaneseFont(const std::vector<QString>& controls);
+    // Fits every control written to, once the window has laid itself out for the texts.
+    void fit();
 
     // The family chosen for Japanese: a Japanese face where one is installed, else any
     // family that has the Japanese writing system; empty when there is none.
@@ -46,6 +50,7 @@ class WindowTextWriter {
     QWidget& window_;
     std::vector<FormState*> forms_;
     std::vector<QObject*> roots_;
+    std::vector<QPointer<QWidget>> written_;
 };
 
 }  // namespace fv::ui

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextLayout>
 
@@ -18,16 +19,23 @@
 #include <functional>
 #include <memory>
 
+#include "../unit/upload/Bencode.h"
 #include "ClientSettingsFile.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
+#include "TextFitAudit.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSections.h"
+#include "router/SetupControlNames.h"
 #include "ui/ImageButton.h"
 #include "ui/MainTray.h"
+#include "ui/TaskMenuWindow.h"
 #include "ui/TextFitter.h"
+#include "ui/UpdateWindow.h"
 #include "ui/WindowTextWriter.h"
 #include "ui/main/RunningClient.h"
+#include "update/UpdateFlow.h"
+#include "update/UpdateSite.h"
 
 namespace fv::test {
 namespace {
@@ -199,6 +207,143 @@ TEST_F(LanguageClient, EachShowReadsTheLanguageFileAgain) {
     client->window().show();
     EXPECT_EQ(text("lab_btnAddTask"), "Add Task");
 }
+
+// Every window of the client laid out in each language, the way a user meets them: the main
+// window with tasks in every state, the task menu, the four setup pages, the wizard's pages,
+// the file selection and the update window. Nothing may be cut, wrapped out of sight, drawn
+// over something else or shrunk below the skin's smallest type (TextFitAudit looks at every
+// text a window shows, also those added later).
+class EveryWindowInEveryLanguage : public LanguageClient,
+                                   public ::testing::WithParamInterface<QString> {
+  protected:
+    void SetUp() override {
+        LanguageClient::SetUp();
+        const struct {
+            const char* id;
+            const char* name;
+            const char* status;
+            int64_t down;
+        } tasks[] = {{"1", "debian-12.8.0-amd64-DVD-1.iso", "Downloading", 2100 << 10},
+                     {"2", "Big Buck Bunny (4K).mkv", "Seeding", 0},
+                     {"3", "Sintel.2010.1080p.mkv", "Paused", 0},
+                     {"4", "archlinux-2024.12.01-x86_64.iso", "Finished", 0},
+                     {"5", "fedora-workstation-41-x86_64.iso", "Waiting", 0}};
+        for (const auto& t : tasks) {
+            routersim::Task task;
+            task.id = t.id;
+            task.name = t.name;
+            task.status = t.status;
+            task.sizeBytes = int64_t(3) << 30;
+            task.doneBytes =
+                std::string(t.status) == "Downloading" ? int64_t(1) << 30 : task.sizeBytes;
+            task.downBytesPerSec = t.down;
+            sim.board().add(task);
+        }
+        QFile ca(dir.file("update-ca.pem"));
+        ASSERT_TRUE(ca.open(QIODevice::WriteOnly));
+        ca.write(QByteArray::fromStdString(sim.updateAuthorityPem()));
+        ca.close();
+        setVariable(
+            UpdateSite::kSiteVariable,
+            QStringLiteral("https://127.0.0.1:%1").arg(sim.port(Listener::Update)).toUtf8());
+        setVariable(UpdateSite::kCaVariable, dir.file("update-ca.pem").toUtf8());
+        setVariable(UpdateSite::kDownloadVariable, dir.file("Downloads").toUtf8());
+    }
+    void TearDown() override {
+        LanguageClient::TearDown();
+        for (const auto& [name, value] : saved_)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+    void setVariable(const char* name, const QByteArray& value) {
+        saved_.push_back({name, qgetenv(name)});
+        qputenv(name, value);
+    }
+    QWidget* find(const char* name) const {
+        return client->window().findChild<QWidget*>(QString::fromLatin1(name));
+    }
+    void click(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
+    // Everything a window shows that does not fit, one line each.
+    static void expectWhole(QWidget* window, const std::string& where) {
+        const QStringList faults = TextFitAudit::describe(TextFitAudit::check(window));
+        EXPECT_TRUE(faults.isEmpty()) << where << ":\n  " << faults.join("\n  ").toStdString();
+    }
+    QString torrentWithFiles() const {
+        const QString path = dir.file(QStringLiteral("season.torrent"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::string bytes =
+            multiFileTorrent({{int64_t(700) << 20, {"Season 1", "Episode 01.mkv"}, {}},
+                              {int64_t(650) << 20, {"Season 1", "Episode 02.mkv"}, {}},
+                              {2048, {"Season 1", "notes.txt"}, {}}});
+        f.write(bytes.data(), qint64(bytes.size()));
+        return path;
+    }
+
+  private:
+    std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
+TEST_P(EveryWindowInEveryLanguage, ShowsEveryTextWhole) {
+    launch(GetParam());
+    ui::MainWindow& main = client->window();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return main.findChild<QLabel*>(QStringLiteral("lab_FVPageInfoLVName_5"))->text() ==
+                   QStringLiteral("fedora-workstation-41-x86_64.iso");
+        },
+        10000));
+    expectWhole(&main, "main window");
+
+    click(find("img_ListViewLine_1"));
+    main.openTaskMenu(1, main.mapToGlobal(QPoint(120, 150)));
+    ASSERT_TRUE(main.tableView()->isVisible());
+    expectWhole(main.tableView(), "task menu");
+    main.tableView()->hide();
+
+    click(find("BtnSetup_Main"));
+    for (const char* tab : {"lab_Setup_tabSheetConnection", "lab_Setup_tabSheetBitTorrent",
+                            "lab_Setup_tabSheetNZB", "lab_Setup_tabSheetAbout"}) {
+        click(find(tab));
+        expectWhole(&main, tab);
+    }
+
+    click(find("lab_Setup_tabSheetConnection"));
+    click(find("Btn_SetupWizard_Setup"));
+    ASSERT_TRUE(client->wiring().wizard().showing());
+    for (int page = 0; page < 4; ++page) {
+        client->core().setupForm().setText(QString::fromLatin1(setup_names::PageShowing),
+                                           QStringLiteral("tabSheetSetupWizard%1").arg(page));
+        expectWhole(&main, "wizard page " + std::to_string(page));
+    }
+    client->wiring().wizard().skip();
+
+    client->wiring().addFileToQueue(torrentWithFiles());
+    QWidget* selection = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FormBtSelect") && w->isVisible())
+            selection = w;
+    ASSERT_NE(selection, nullptr);
+    expectWhole(selection, "file selection");
+    selection->close();
+
+    client->wiring().openUpdateWindow();
+    ui::UpdateWindow* update = client->wiring().updateWindow();
+    ASSERT_NE(update, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return update->flow().stage() == UpdateFlow::Stage::Waiting; }, 15000));
+    expectWhole(update, "update window");
+    update->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EveryWindowInEveryLanguage,
+                         ::testing::ValuesIn(LanguageSections::languageNames()),
+                         [](const auto& info) {
+                             QString name = info.param;
+                             return name.remove(QRegularExpression("[^A-Za-z]")).toStdString();
+                         });
 
 }  // namespace
 }  // namespace fv::test
