@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+
+#include "ui/TextExtent.h"
 
 namespace fv::ui {
 
@@ -18,22 +20,10 @@ constexpr int kMaxLines = 2;
 // Wider than this a caption is a sentence, not a button's.
 constexpr int kMaxWidth = 3 * ImageButton::kWidth;
 
-// Whether `text` shows whole in `lines` lines of `width` pixels: no word wider than a line.
+// Whether `text` shows whole in at most two lines `width` pixels wide.
 bool showsWhole(const QString& text, const QFont& font, int width) {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int count = 0;
-    bool whole = true;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        whole = whole && line.naturalTextWidth() <= width;
-        ++count;
-    }
-    layout.endLayout();
-    return whole && count <= kMaxLines;
+    const TextExtent e = TextExtent::of(text, font, width);
+    return e.width <= width && e.lines <= kMaxLines;
 }
 
 bool busyCursorShowing() {
@@ -79,7 +69,17 @@ QLabel* ImageButton::addCaption(const QString& captionName, const QString& text)
 int ImageButton::neededWidth() const {
     int width = kWidth;
     for (const QLabel* c : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        while (width < kMaxWidth && !showsWhole(c->text(), c->font(), width - 2 * kInset))
+        const QString text = c->text();
+        // A caption written without spaces (Japanese, Thai) would break inside a word: it
+        // takes one line, as long as it is.
+        const bool oneLine = !text.contains(QLatin1Char(' ')) &&
+                             TextExtent::of(text, c->font(), width - 2 * kInset).lines > 1;
+        const int wanted =
+            oneLine ? static_cast<int>(std::ceil(TextExtent::of(text, c->font(), -1).width)) +
+                          2 * kInset + 2
+                    : width;
+        width = std::max(width, std::min(wanted, kMaxWidth));
+        while (width < kMaxWidth && !showsWhole(text, c->font(), width - 2 * kInset))
             width += 2;
     }
     return width;

@@ -8,6 +8,7 @@
 #include <QStyleOptionButton>
 
 #include "ui/LineLabel.h"
+#include "ui/TextExtent.h"
 
 namespace fv::ui {
 namespace {
@@ -21,26 +22,18 @@ int textRoom(const QAbstractButton* b) {
     QStyleOptionButton option;
     option.initFrom(b);
     option.rect = QRect(QPoint(0, 0), b->size());
-    if (qobject_cast<const QPushButton*>(b)) {
-        const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, b);
-        return b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width() -
-               margin;
-    }
+    if (qobject_cast<const QPushButton*>(b))
+        return b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
     const int indicator = b->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, b) +
                           b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, b);
     return option.rect.width() - indicator;
 }
 
 bool labelFits(const QLabel* l, const QString& text, const QFont& font) {
-    const QFontMetrics fm(font);
-    const QRect room = l->contentsRect();
-    if (fm.horizontalAdvance(text) <= room.width())
-        return true;
-    if (!l->wordWrap())
-        return false;
     // A word wider than the line sticks out sideways; too many lines stick out below.
-    const QRect used = fm.boundingRect(room, Qt::TextWordWrap, text);
-    return used.width() <= room.width() && used.height() <= room.height();
+    const QRect room = l->contentsRect();
+    return TextExtent::fits(text, font, room.width(), std::max(room.height(), l->height()),
+                            l->wordWrap());
 }
 
 // The whole caption, also of a text this class cut before (known by its ellipsis; a new
