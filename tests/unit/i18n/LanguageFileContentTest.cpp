@@ -135,5 +135,46 @@ TEST_F(ShippedLanguageFile, EnglishIsTheDefaultsAndTheOthersAreTranslated) {
     }
 }
 
+// A translation that keeps an English word where the English text has one of its own: the
+// offline line's "Offline:" left English beside a translated "Online".
+TEST_F(ShippedLanguageFile, TheOfflineLineIsTranslatedWhereOnlineIs) {
+    for (const QString& section : LanguageSections::all().mid(1)) {
+        const IniSection s = ini::readSection(bytes, section.toStdString());
+        if (s.value("FormMainMsg6").value_or("Online") == QLatin1String("Online"))
+            continue;
+        EXPECT_FALSE(
+            s.value("FormMainMsg5").value_or(QString()).startsWith(QLatin1String("Offline")))
+            << section.toStdString() << ": " << s.value("FormMainMsg5")->toStdString();
+    }
+}
+
+// Two actions are two words: Remove (a task from the router) and Delete (a file from the
+// upload queue) side by side; Exit (the tray) and Finish (the wizard).
+TEST_F(ShippedLanguageFile, DifferentActionsHaveDifferentWords) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BtnFVPageRemove_Main->Caption", "BtnDelete_Main->Caption"},
+        {"Exit_TrayPopup_Main->Caption", "lab_Setup_Go_Text->Caption"},
+        {"BtnFVPagePause_Main->Caption", "BtnFVPagePauseAll_Main->Caption"},
+        {"BtnFVPageRemove_Main->Caption", "BtnFVPageClear_Main->Caption"},
+    };
+    for (const QString& section : LanguageSections::all()) {
+        const IniSection s = ini::readSection(bytes, section.toStdString());
+        for (const auto& [a, b] : pairs)
+            EXPECT_NE(s.value(a).value_or(QString()).toLower(), s.value(b).value_or("").toLower())
+                << section.toStdString() << ": " << a << " and " << b;
+    }
+}
+
+// Pause All pauses: in the scripts that do not inflect their words its caption holds the Pause
+// caption (Japanese and Thai read "stop all" before).
+TEST_F(ShippedLanguageFile, PauseAllSaysPause) {
+    for (const char* section : {"CHINESE_T", "CHINESE_S", "JAPANESE", "KOREAN", "THAI"}) {
+        const IniSection s = ini::readSection(bytes, section);
+        const QString pause = s.value("BtnFVPagePause_Main->Caption").value_or("<none>");
+        EXPECT_TRUE(s.value("BtnFVPagePauseAll_Main->Caption").value_or(QString()).contains(pause))
+            << section << ": " << s.value("BtnFVPagePauseAll_Main->Caption")->toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace fv::test
