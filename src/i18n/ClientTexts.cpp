@@ -95,6 +95,15 @@ constexpr ClientTexts::Entry kTable[] = {
      "The changes on %1 have not been applied yet. Apply them before leaving the settings?"},
     {"FormSetupUnappliedDiscard", Ct::SetupUnappliedDiscard, "Discard"},
     {"FormSetupUnappliedBack", Ct::SetupUnappliedBack, "Back to the page"},
+    // The status words, keyed by what the router (or the upload queue) reports.
+    {"FormMainStatusDownloading", Ct::StatusDownloading, "Downloading"},
+    {"FormMainStatusSeeding", Ct::StatusSeeding, "Seeding"},
+    {"FormMainStatusPaused", Ct::StatusPaused, "Paused"},
+    {"FormMainStatusFinished", Ct::StatusFinished, "Finished"},
+    {"FormMainStatusWaiting", Ct::StatusWaiting, "Waiting"},
+    {"FormMainStatusInProgress", Ct::StatusInProgress, "in progress"},
+    {"FormMainStatusDone", Ct::StatusDone, "Done"},
+    {"FormMainStatusFormatError", Ct::StatusFormatError, "Format Error"},
 };
 static_assert(std::size(kTable) == ClientTexts::kCount, "one entry per text");
 
@@ -114,6 +123,15 @@ const ClientTexts& ClientTexts::english() {
 ClientTexts::ClientTexts(const IniSection& section) {
     for (const Entry& e : kTable)
         texts_[static_cast<size_t>(e.text)] = section.text(e.key, e.englishDefault);
+}
+
+QString ClientTexts::statusWord(const QString& word) const {
+    for (const Entry& e : kTable) {
+        const bool status = e.text >= Ct::StatusDownloading && e.text <= Ct::StatusFormatError;
+        if (status && word == QLatin1String(e.englishDefault))
+            return (*this)[e.text];
+    }
+    return word;
 }
 
 QString ClientTexts::commandSummary(const QString& name, const QString& fallback) const {

@@ -84,11 +84,19 @@ enum class Ct : int {
     SetupUnappliedText,
     SetupUnappliedDiscard,
     SetupUnappliedBack,
+    StatusDownloading,
+    StatusSeeding,
+    StatusPaused,
+    StatusFinished,
+    StatusWaiting,
+    StatusInProgress,
+    StatusDone,
+    StatusFormatError,
 };
 
 class ClientTexts {
   public:
-    static constexpr int kCount = static_cast<int>(Ct::SetupUnappliedBack) + 1;
+    static constexpr int kCount = static_cast<int>(Ct::StatusFormatError) + 1;
     // The command summaries' keys are this prefix and the command's name.
     static constexpr std::string_view kSummaryPrefix = "FvctlSummary_";
 
@@ -105,6 +113,9 @@ class ClientTexts {
     explicit ClientTexts(const IniSection& section);
 
     const QString& operator[](Ct text) const { return texts_[static_cast<size_t>(text)]; }
+    // A task's status as the list shows it in this language. The router's words (and the
+    // queue's) stay what the logic compares; a word without a translation shows as it is.
+    QString statusWord(const QString& word) const;
     // The text of fvctl's command `name`, or fallback for a command the table lacks.
     QString commandSummary(const QString& name, const QString& fallback) const;
 

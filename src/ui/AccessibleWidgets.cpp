@@ -133,10 +133,7 @@ class TaskTableAccessible : public QAccessibleWidget,
     }
 
     SkinnedTaskList* list() const { return static_cast<SkinnedTaskList*>(widget()); }
-    QString cellText(int row, int column) const {
-        const TaskRowSource* rows = list()->rows();
-        return rows ? rows->text(row, column) : QString();
-    }
+    QString cellText(int row, int column) const { return list()->shownText(row, column); }
     // 0-based drawn line of the row, -1 when it is scrolled away.
     int lineOf(int row) const {
         const int line = row - list()->view().topRow();

@@ -525,6 +525,7 @@ void MainWindow::applyTexts(const TextSet& texts) {
         title->parentWidget()->setToolTip(title->text());
     tray_->setFinishedTitle(client_[Ct::TrayDownloadFinished]);
     list_->setTimeLeftCaption(client_[Ct::TimeLeftHint]);
+    list_->setStatusWords(client_);
     plot_->setTexts(client_[Ct::SpeedPlot], client_[Ct::FvctlTitleDown], client_[Ct::FvctlTitleUp]);
     setupArea_->refreshFieldNames();
 }

@@ -39,7 +39,7 @@ constexpr std::array<ColumnNames, kColumnCount> kNames = {{
 }};
 
 // Designed for a 635-pixel list; the last column gets its extra 10 pixels on top.
-constexpr ColumnLayout::Widths kDesignedWidths = {130, 50, 85, 85, 65, 80, 70, 60};
+constexpr ColumnLayout::Widths kDesignedWidths = {115, 50, 85, 100, 65, 80, 70, 60};
 constexpr int kHandleWidth = 6;
 constexpr int kPad = 5;
 constexpr int kPictureWidth = 28;
@@ -249,6 +249,19 @@ bool SkinnedTaskList::restoreColumnWidths(const ColumnLayout::Widths& widths) {
     return true;
 }
 
+void SkinnedTaskList::setStatusWords(const ClientTexts& texts) {
+    statusWords_ = texts;
+    lastTick_.reset();
+    render();
+}
+
+QString SkinnedTaskList::shownText(int row, int column) const {
+    if (!rows_)
+        return {};
+    const QString text = rows_->text(row, column);
+    return column == kColStatus ? statusWords_.statusWord(text) : text;
+}
+
 void SkinnedTaskList::setSortIndicator(std::optional<SortIndicator> indicator) {
     if (indicator == sortIndicator_)
         return;
@@ -327,7 +340,8 @@ void SkinnedTaskList::render() {
         const ShownLine& shown = view_.line(n);
         Line& line = lines_[n];
         for (int k = 0; k < kColumnCount; ++k) {
-            line.labels[k]->setText(shown.texts[k]);
+            line.labels[k]->setText(k == kColStatus ? statusWords_.statusWord(shown.texts[k])
+                                                    : shown.texts[k]);
             // Runs every second for every line: only a change of colour touches the palette.
             const QColor colour = shown.stale       ? Skin::staleInk()
                                   : k == kColStatus ? statusColour(shown.texts[kColStatus])

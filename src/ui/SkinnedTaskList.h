@@ -16,6 +16,7 @@
 
 #include "app/TaskListControl.h"
 #include "app/TaskRowSource.h"
+#include "i18n/ClientTexts.h"
 
 class QLabel;
 
@@ -58,6 +59,10 @@ class SkinnedTaskList : public QWidget {
     std::optional<SortIndicator> sortIndicator() const { return sortIndicator_; }
     // Leads the time left in a line's hint ("Time left:").
     void setTimeLeftCaption(const QString& caption) { timeLeftCaption_ = caption; }
+    // The language's words for the statuses the rows report.
+    void setStatusWords(const ClientTexts& texts);
+    // A row's text as the list shows it (a status in the language's word).
+    QString shownText(int row, int column) const;
 
     const TaskLinesView& view() const { return view_; }
     // For the accessibility interface: every row (not only the five drawn) and the titles.
@@ -127,6 +132,7 @@ class SkinnedTaskList : public QWidget {
     HorizontalScroll hscroll_;
     bool taskPageShowing_ = true;
     QString timeLeftCaption_ = QStringLiteral("Time left:");
+    ClientTexts statusWords_;
     std::optional<SortIndicator> sortIndicator_;
 
     QWidget* titleStrip_ = nullptr;

@@ -5,6 +5,7 @@
 // language is read anew each time a window is shown. The simulated router runs on loopback.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QGlyphRun>
 #include <QLabel>
@@ -24,9 +25,11 @@
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "TextFitAudit.h"
+#include "i18n/ClientTexts.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSections.h"
 #include "router/SetupControlNames.h"
+#include "tasks/TaskFilter.h"
 #include "ui/ImageButton.h"
 #include "ui/MainTray.h"
 #include "ui/TaskMenuWindow.h"
@@ -206,6 +209,56 @@ TEST_F(LanguageClient, EachShowReadsTheLanguageFileAgain) {
     client->window().hide();
     client->window().show();
     EXPECT_EQ(text("lab_btnAddTask"), "Add Task");
+}
+
+// The status words show in the language; the logic still reads the router's own words: the
+// status choice still finds the paused task, and finished ones keep their colour.
+TEST_F(LanguageClient, StatusWordsShowInTheLanguage) {
+    const char* const statuses[] = {"Downloading", "Seeding", "Paused", "Finished", "Waiting"};
+    int id = 1;
+    for (const char* status : statuses) {
+        routersim::Task task;
+        task.id = std::to_string(id++);
+        task.name = std::string(status) + ".iso";
+        task.status = status;
+        task.sizeBytes = 1 << 20;
+        task.doneBytes = 1 << 19;
+        sim.board().add(task);
+    }
+    launch(QStringLiteral("German"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return text("lab_FVPageInfoLVName_5") == "Waiting.iso"; }, 10000));
+    const ClientTexts german = LanguageFile::textsFor(QStringLiteral("German")).client;
+    const QStringList shown = {"Lädt herunter", "Verteilt", "Angehalten", "Fertig", "Wartet"};
+    for (int line = 1; line <= 5; ++line) {
+        EXPECT_EQ(
+            text(QStringLiteral("lab_FVPageInfoLVStatus_%1").arg(line).toLatin1().constData()),
+            shown[line - 1])
+            << statuses[line - 1];
+        EXPECT_EQ(german.statusWord(QString::fromLatin1(statuses[line - 1])), shown[line - 1]);
+    }
+    EXPECT_EQ(german.statusWord(QStringLiteral("Checking")), "Checking")
+        << "a word the file has no translation for shows as the router wrote it";
+    const QColor finished = client->window()
+                                .findChild<QLabel*>(QStringLiteral("lab_FVPageInfoLVStatus_4"))
+                                ->palette()
+                                .color(QPalette::WindowText);
+    const QColor downloading = client->window()
+                                   .findChild<QLabel*>(QStringLiteral("lab_FVPageInfoLVStatus_1"))
+                                   ->palette()
+                                   .color(QPalette::WindowText);
+    EXPECT_NE(finished, downloading) << "a finished task keeps its colour";
+
+    auto* choice = client->window().findChild<QComboBox*>(QStringLiteral("ComboTaskFilter_Main"));
+    ASSERT_NE(choice, nullptr);
+    choice->setCurrentIndex(static_cast<int>(TaskFilter::Status::Paused));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return text("lab_FVPageInfoLVName_1") == "Paused.iso" &&
+                   text("lab_FVPageInfoLVName_2").isEmpty();
+        },
+        3000));
+    EXPECT_EQ(text("lab_FVPageInfoLVStatus_1"), "Angehalten");
 }
 
 // Every window of the client laid out in each language, the way a user meets them: the main
