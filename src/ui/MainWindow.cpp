@@ -196,19 +196,10 @@ MainWindow::MainWindow(QWidget* parent)
         anchors_.push_back({w, w->geometry(), Anchor::Bottom});
 }
 
-int MainWindow::listLines() const {
-    return SkinnedTaskList::kLines +
-           std::max(0, (height() - kHeight) / SkinnedTaskList::kLineHeight);
-}
-
-void MainWindow::layoutForSize() {
-    if (!list_ || !plot_ || !setupArea_)
-        return;  // a resize while the window is still being built
+void MainWindow::placeAnchored() {
     const int dw = std::max(0, width() - kWidth);
-    const int lines = listLines();
-    const int dy = (lines - SkinnedTaskList::kLines) * SkinnedTaskList::kLineHeight;
+    const int dy = (listLines() - SkinnedTaskList::kLines) * SkinnedTaskList::kLineHeight;
     const int dh = std::max(0, height() - kHeight);
-    list_->setListSize(kWidth - 2 * kMargin - SkinScrollBar::kThickness + dw, lines);
     for (const Anchored& a : anchors_) {
         switch (a.anchor) {
             case Anchor::Right:
@@ -223,6 +214,21 @@ void MainWindow::layoutForSize() {
                 break;
         }
     }
+}
+
+int MainWindow::listLines() const {
+    return SkinnedTaskList::kLines +
+           std::max(0, (height() - kHeight) / SkinnedTaskList::kLineHeight);
+}
+
+void MainWindow::layoutForSize() {
+    if (!list_ || !plot_ || !setupArea_)
+        return;  // a resize while the window is still being built
+    const int dw = std::max(0, width() - kWidth);
+    const int lines = listLines();
+    const int dy = (lines - SkinnedTaskList::kLines) * SkinnedTaskList::kLineHeight;
+    list_->setListSize(kWidth - 2 * kMargin - SkinScrollBar::kThickness + dw, lines);
+    placeAnchored();
     const int plotWidth = kPlotWidth + dw / 2;
     plot_->setGeometry(kPlotLeft + kPlotWidth + dw - plotWidth, kStatusTop - 4 + dy, plotWidth, 74);
     uploadRow_->layout(plot_->x() - UploadStatusRow::kGap, kMargin + 650 + dw - 8);
@@ -535,7 +541,8 @@ void MainWindow::layoutForTexts() {
     layoutRefreshRow();
     layoutFilterBar();
     setupArea_->layoutForTexts();
-    layoutForSize();
+    // Where the window's size puts them; the plot keeps its room until the next tick looks.
+    placeAnchored();
 }
 
 void MainWindow::layoutButtonRow() {

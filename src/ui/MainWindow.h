@@ -153,6 +153,8 @@ class MainWindow : public QWidget {
     };
 
     void layoutForSize();
+    // The anchored controls where the window's size puts them.
+    void placeAnchored();
     int listLines() const;
     void updatePlotRoom();
     Qt::Edges resizeEdges(QPoint pos) const;
