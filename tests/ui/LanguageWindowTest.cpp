@@ -350,6 +350,15 @@ TEST_P(EveryWindowInEveryLanguage, ShowsEveryTextWhole) {
         10000));
     expectWhole(&main, "main window");
 
+    // A file the queue cannot send halts it: the failure line with Retry and Delete after it.
+    client->core().queueFile(QStringLiteral("gone.torrent"), QStringLiteral("All"),
+                             dir.file(QStringLiteral("gone.torrent")));
+    client->core().confirmQueued();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("BtnDelete_Main")->isVisible(); }, 10000));
+    expectWhole(&main, "main window, upload failed");
+    click(find("BtnDelete_Main"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !find("BtnDelete_Main")->isVisible(); }, 3000));
+
     click(find("img_ListViewLine_1"));
     main.openTaskMenu(1, main.mapToGlobal(QPoint(120, 150)));
     ASSERT_TRUE(main.tableView()->isVisible());
