@@ -348,6 +348,8 @@ TEST_P(EveryWindowInEveryLanguage, ShowsEveryTextWhole) {
                    QStringLiteral("fedora-workstation-41-x86_64.iso");
         },
         10000));
+    // The speed plot shows beside the status lines once the list's timer has looked at them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("SpeedPlot_Main")->isVisible(); }, 3000));
     expectWhole(&main, "main window");
 
     // A file the queue cannot send halts it: the failure line with Retry and Delete after it.

@@ -175,11 +175,28 @@ bool Audit::shows(QWidget* w) const {
     return w == window_ || w->isVisibleTo(window_);
 }
 
+// The widget drawn topmost at `pos` (in w's coordinates) among w and what it holds. Unlike
+// QWidget::childAt it counts the widgets a click passes through (the speed plot): they are
+// seen all the same.
+QWidget* drawnAt(QWidget* w, QPoint pos) {
+    const QObjectList& children = w->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* c = qobject_cast<QWidget*>(*it);
+        if (!c || c->isWindow() || c->isHidden() || !c->geometry().contains(pos))
+            continue;
+        const QPoint inChild = pos - c->pos();
+        if (!c->mask().isEmpty() && !c->mask().contains(inChild))
+            continue;
+        return drawnAt(c, inChild);
+    }
+    return w;
+}
+
 // Whether what `w` draws at the middle of `part` is seen, not covered by a part of the window
 // stacked above it (the setup area over the task list).
 bool Audit::onTop(QWidget* w, const QRect& part) const {
-    QWidget* top = window_->childAt(part.center());
-    return !top || isAncestorOrSelf(top, w) || isAncestorOrSelf(w, top);
+    QWidget* top = drawnAt(window_, part.center());
+    return top == window_ || isAncestorOrSelf(top, w) || isAncestorOrSelf(w, top);
 }
 
 void Audit::fault(QWidget* w, const QString& text, const QString& what) {
