@@ -176,5 +176,27 @@ TEST_F(ShippedLanguageFile, PauseAllSaysPause) {
     }
 }
 
+// Wordings a native review found wrong, and what a reader there expects instead.
+TEST_F(ShippedLanguageFile, WordingsTheReviewMendedStayMended) {
+    const struct {
+        const char* section;
+        const char* key;
+        const char* wrong;
+        const char* wanted;
+    } reviewed[] = {
+        // Not a word; the setup wizard is a "guided setup".
+        {"FINNISH", "Btn_SetupWizard_Setup->Caption", "Asennusohjattu toiminto",
+         "Ohjattu määritys"},
+        // "Stop all": the button pauses, as its neighbour Pause does.
+        {"JAPANESE", "BtnFVPagePauseAll_Main->Caption", "すべて停止", "すべて一時停止"},
+        {"THAI", "BtnFVPagePauseAll_Main->Caption", "หยุดทั้งหมด", "หยุดชั่วคราวทั้งหมด"},
+    };
+    for (const auto& r : reviewed) {
+        const QString shipped = ini::readSection(bytes, r.section).value(r.key).value_or(QString());
+        EXPECT_NE(shipped, QString::fromUtf8(r.wrong)) << r.section << " " << r.key;
+        EXPECT_EQ(shipped, QString::fromUtf8(r.wanted)) << r.section << " " << r.key;
+    }
+}
+
 }  // namespace
 }  // namespace fv::test
