@@ -132,6 +132,8 @@ void WizardFlow::next() {
             f.setVisible(n::WizardFailure2, false);
             f.setVisible(kNoAccount, false);
             showPage(2);
+            // Typing goes to the account, as on any sign-in page.
+            f.setText(n::ActiveControl, QString::fromLatin1(n::WizardUserName));
             break;
         case 2:
             f.setVisible(n::WizardFailure1, false);

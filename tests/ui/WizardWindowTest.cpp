@@ -318,6 +318,8 @@ TEST_F(WizardWindow, TheWizardSaysWhyItWaitsAndEachResultOnce) {
     EXPECT_TRUE(next->isEnabled());
     click("panel_Setup_OK");
     ASSERT_EQ(pageShowing(), "tabSheetSetupWizard2");
+    EXPECT_EQ(client->window().focusWidget(), find("EditFVUs_SetupWizard2"))
+        << "typing goes to the account";
 
     // The way to the routers' login, so that a search would reach them.
     click("RadioBtnAdvanced_SetupWizard2");
