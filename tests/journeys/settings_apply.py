@@ -12,7 +12,7 @@ def settings_apply(j):
     origin = j.main_window_origin()
 
     j.tap("push button", "Settings")
-    screen.click(*ui.centre(ui.find("label", "Bit Torrent")))
+    screen.click(*ui.centre(ui.find("page tab", "Bit Torrent")))
     field = ui.field("Global maximum connection:")
     wait_for("the router's value in the page", lambda: ui.text(field) == "240")
     # A tap and a quick click on a check box: the box ends as it was and the window stays.
