@@ -104,6 +104,9 @@ constexpr ClientTexts::Entry kTable[] = {
     {"FormMainStatusInProgress", Ct::StatusInProgress, "in progress"},
     {"FormMainStatusDone", Ct::StatusDone, "Done"},
     {"FormMainStatusFormatError", Ct::StatusFormatError, "Format Error"},
+    // What a screen reader calls the task list and its menu.
+    {"FormMainTaskListName", Ct::TaskListName, "Task list"},
+    {"FormMainTaskMenuName", Ct::TaskMenuName, "Task menu"},
 };
 static_assert(std::size(kTable) == ClientTexts::kCount, "one entry per text");
 

@@ -92,11 +92,13 @@ enum class Ct : int {
     StatusInProgress,
     StatusDone,
     StatusFormatError,
+    TaskListName,
+    TaskMenuName,
 };
 
 class ClientTexts {
   public:
-    static constexpr int kCount = static_cast<int>(Ct::StatusFormatError) + 1;
+    static constexpr int kCount = static_cast<int>(Ct::TaskMenuName) + 1;
     // The command summaries' keys are this prefix and the command's name.
     static constexpr std::string_view kSummaryPrefix = "FvctlSummary_";
 

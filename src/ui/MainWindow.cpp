@@ -532,6 +532,8 @@ void MainWindow::applyTexts(const TextSet& texts) {
     tray_->setFinishedTitle(client_[Ct::TrayDownloadFinished]);
     list_->setTimeLeftCaption(client_[Ct::TimeLeftHint]);
     list_->setStatusWords(client_);
+    list_->setAccessibleName(client_[Ct::TaskListName]);
+    tableView_->setAccessibleName(client_[Ct::TaskMenuName]);
     plot_->setTexts(client_[Ct::SpeedPlot], client_[Ct::FvctlTitleDown], client_[Ct::FvctlTitleUp]);
     setupArea_->refreshFieldNames();
 }

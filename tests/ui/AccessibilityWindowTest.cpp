@@ -26,6 +26,7 @@
 #include "TestEnvironment.h"
 #include "i18n/MessageTexts.h"
 #include "ui/SetupArea.h"
+#include "ui/TaskMenuWindow.h"
 #include "ui/TextFitter.h"
 #include "ui/main/RunningClient.h"
 
@@ -552,6 +553,15 @@ TEST_F(AccessibilityWindow, TabStaysInTheSetupAreaWhileItCoversTheTaskList) {
     find("BtnAdd_Main")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "BtnFVPageRemove_Main");
+}
+
+// The task list and its menu are named in the language shown.
+TEST_F(AccessibilityWindow, TheTaskListAndItsMenuAreNamedInTheLanguageShown) {
+    launch("German");
+    EXPECT_EQ(of(find("panel_FVPageInfoListView"))->text(QAccessible::Name).toStdString(),
+              "Aufgabenliste");
+    EXPECT_EQ(of(client->window().tableView())->text(QAccessible::Name).toStdString(),
+              "Aufgabenmenü");
 }
 
 }  // namespace
