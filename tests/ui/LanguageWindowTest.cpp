@@ -351,6 +351,15 @@ TEST_P(EveryWindowInEveryLanguage, ShowsEveryTextWhole) {
     // The speed plot shows beside the status lines once the list's timer has looked at them.
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("SpeedPlot_Main")->isVisible(); }, 3000));
     expectWhole(&main, "main window");
+    // A status is one word the eye looks for: it shows whole in its column, whichever it is.
+    const ClientTexts words = LanguageFile::textsFor(GetParam()).client;
+    const QLabel* cell = main.findChild<QLabel*>(QStringLiteral("lab_FVPageInfoLVStatus_1"));
+    for (const char* status : {"Downloading", "Seeding", "Paused", "Finished", "Waiting",
+                               "in progress", "Done", "Format Error"}) {
+        const QString word = words.statusWord(QString::fromLatin1(status));
+        EXPECT_LE(cell->fontMetrics().horizontalAdvance(word), cell->contentsRect().width())
+            << status << " reads " << word.toStdString();
+    }
 
     // A file the queue cannot send halts it: the failure line with Retry and Delete after it.
     client->core().queueFile(QStringLiteral("gone.torrent"), QStringLiteral("All"),
