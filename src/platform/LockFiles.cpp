@@ -54,11 +54,16 @@ bool LockFiles::removeUnreadable(const QString& path, int olderThanMs) {
 }
 
 void LockFiles::outwaitUnreadable(const QString& path) {
+    // QLockFile takes path + ".rmlock" to remove a stale lock; one a killed taker left without
+    // a holder makes a lock that is tried without waiting fail just as the lock's own would.
+    const QString removal = path + ".rmlock";
     QElapsedTimer waited;
     waited.start();
-    while (holderUnreadable(path) && waited.elapsed() <= kUnreadableAfterMs) {
+    while ((holderUnreadable(path) || holderUnreadable(removal)) &&
+           waited.elapsed() <= kUnreadableAfterMs) {
         QThread::msleep(100);
         removeUnreadable(path);
+        removeUnreadable(removal);
     }
 }
 

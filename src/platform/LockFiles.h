@@ -24,8 +24,9 @@ class LockFiles {
     // took the lock holds the next one up for about kUnreadableAfterMs, not for good.
     static bool take(QLockFile& lock, const QString& path, int waitMs);
 
-    // Waits while the lock file at path exists without a readable holder, until it is old
-    // enough to remove; returns at once when there is none or it names its holder. For a
+    // Waits while the lock file at path, or the one QLockFile takes to remove it, exists
+    // without a readable holder, until it is old enough to remove; returns at once when there
+    // is none or it names its holder. For a
     // caller that tries a lock without waiting, yet may wait a moment for a dead writer's.
     static void outwaitUnreadable(const QString& path);
 };

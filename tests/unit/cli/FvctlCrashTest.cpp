@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -173,14 +174,28 @@ TEST_F(FvctlCrash, KilledWritersLoseNothingAndSendNothingTwice) {
 // file; the next send clears it instead of waiting for it forever (found by the test above: its
 // closing send hung, at first on old ones, later on one the last round had just left).
 TEST_F(FvctlCrash, EmptyLockFilesOfAKilledSenderDoNotStopTheNextSend) {
+    // A holder that has gone: a process that ran and ended, named on this machine.
+    QProcess ended;
+    ended.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+    ASSERT_TRUE(ended.waitForStarted(5000));
+    const qint64 endedId = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished(5000));
+    const QByteArray deadHolder =
+        QByteArray::number(endedId) + "\nferrovane\n" + QSysInfo::machineHostName().toUtf8() + "\n";
     const struct {
         const char* label;
-        std::vector<const char*> locks;
+        std::vector<std::pair<const char*, QByteArray>> locks;  // file, holder written
         int ageSeconds;
     } cases[] = {
-        {"left a minute ago", {"FVTask.xml.send.lock", "FVTask.xml.send", "FVTask.xml.lock"}, 60},
-        {"fvctl's locks left just now", {"FVTask.xml.send.lock", "FVTask.xml.lock"}, 0},
-        {"the window's send lock left just now", {"FVTask.xml.send"}, 0},
+        {"left a minute ago",
+         {{"FVTask.xml.send.lock", {}}, {"FVTask.xml.send", {}}, {"FVTask.xml.lock", {}}},
+         60},
+        {"fvctl's locks left just now", {{"FVTask.xml.send.lock", {}}, {"FVTask.xml.lock", {}}}, 0},
+        {"the window's send lock left just now", {{"FVTask.xml.send", {}}}, 0},
+        // The window killed while it removed a dead sender's lock.
+        {"the window's removal of a stale send lock left just now",
+         {{"FVTask.xml.send", deadHolder}, {"FVTask.xml.send.rmlock", {}}},
+         0},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -192,9 +207,10 @@ TEST_F(FvctlCrash, EmptyLockFilesOfAKilledSenderDoNotStopTheNextSend) {
         refuse(true);
         EXPECT_EQ(run({"add", queuedTorrent(second)}).exitCode, 3);  // stays queued
         refuse(false);
-        for (const char* lock : c.locks) {
+        for (const auto& [lock, holder] : c.locks) {
             QFile f(dataFile(lock));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(holder), holder.size());
             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-c.ageSeconds),
                                       QFileDevice::FileModificationTime));
         }
