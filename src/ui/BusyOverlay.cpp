@@ -3,10 +3,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 #include "ui/Skin.h"
 
 namespace fv::ui {
+namespace {
+constexpr int kWidth = 220;
+}  // namespace
 
 BusyOverlay::BusyOverlay(QWidget* mainWindow, std::unique_ptr<Timer> timer)
     : QWidget(mainWindow, Qt::Tool | Qt::FramelessWindowHint),
@@ -17,7 +21,7 @@ BusyOverlay::BusyOverlay(QWidget* mainWindow, std::unique_ptr<Timer> timer)
     setObjectName(QStringLiteral("form_ProgBar"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
-    resize(220, 110);
+    resize(kWidth, 110);
     label_->setObjectName(QStringLiteral("lab_ProgBar"));
     label_->setGeometry(0, 70, width(), 24);
     label_->setAlignment(Qt::AlignCenter);
@@ -42,6 +46,7 @@ void BusyOverlay::showEvent(QShowEvent*) {
         applyLanguage_();
     if (mainWindow_)
         mainWindow_->setEnabled(false);
+    fitText();
     label_->show();
     ticker_.start();
     timer_->setEnabled(true);
@@ -50,6 +55,16 @@ void BusyOverlay::showEvent(QShowEvent*) {
         move(mainWindow_->geometry().center() - rect().center());
     raise();
     activateWindow();
+}
+
+// The word shows at once, and the panel is as wide as its longest frame needs ("connecting"
+// is much longer in some languages), so the text neither waits a second nor runs off it.
+void BusyOverlay::fitText() {
+    const QString word = texts_[Msg::FormProgressMsg0];
+    const int needed = label_->fontMetrics().horizontalAdvance(word + QStringLiteral(".....")) + 32;
+    resize(std::max(kWidth, needed), height());
+    label_->setGeometry(0, 70, width(), 24);
+    label_->setText(word + QLatin1Char('.'));
 }
 
 void BusyOverlay::onTick() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/BusyOverlayTicker.h"
+#include "i18n/MessageTexts.h"
 #include "platform/Timer.h"
 
 class QLabel;
@@ -32,6 +33,8 @@ class BusyOverlay : public QWidget {
     bool running() const { return ticker_.running(); }
     QLabel* label() const { return label_; }
     Timer& timer() { return *timer_; }
+    // The language's words ("connecting"), read when the overlay shows.
+    void setTexts(const MessageTexts& texts) { texts_ = texts; }
     // Runs before the overlay shows (the language texts).
     void setApplyLanguage(std::function<void()> apply) { applyLanguage_ = std::move(apply); }
 
@@ -47,10 +50,12 @@ class BusyOverlay : public QWidget {
   private:
     void onTick();
     void finish();
+    void fitText();
 
     QWidget* mainWindow_;
     std::unique_ptr<Timer> timer_;
-    BusyOverlayTicker ticker_;
+    MessageTexts texts_ = MessageTexts::english();
+    BusyOverlayTicker ticker_{texts_};
     QLabel* label_;
     QTimer* spin_;
     int angle_ = 0;

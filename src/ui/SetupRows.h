@@ -15,6 +15,8 @@ namespace fv::ui {
 
 inline constexpr int kSetupFieldLeft = 200;
 inline constexpr int kSetupRowHeight = 28;
+// Where a page's first row starts.
+inline constexpr int kSetupRowTop = 10;
 
 class Rows {
   public:
@@ -78,7 +80,7 @@ class Rows {
   private:
     QWidget* page_;
     int fieldLeft_;
-    int y_ = 10;
+    int y_ = kSetupRowTop;
 };
 
 inline QLineEdit* masked(QLineEdit* edit) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "router/SetupControlNames.h"
+#include "ui/SetupRows.h"
+#include "ui/TextExtent.h"
 
 namespace fv::ui {
 namespace {
@@ -104,11 +106,49 @@ void wizardRows(QWidget& area) {
     }
 }
 
+// A caption on its row as wide as its text, from x; returns where the next one starts.
+int placeOnRow(QLabel* l, int x, int y) {
+    l->setWordWrap(false);
+    l->setGeometry(x, y, textWidth(l), kSetupRowHeight - 4);
+    return x + l->width() + kGap;
+}
+
+// The agreement: its sentence and the two links after it on the check box's row where they
+// fit. Where the language makes the sentence longer, it takes the row (wrapping onto a second
+// one) and the links follow on the next; the hint stays under them.
+void agreementLine(QWidget& area) {
+    auto* box = named(area, "ChkBox_SetupWizard0");
+    auto* sentence = named<QLabel>(area, "Lab_SetupWizard0_Dec3");
+    auto* terms = named<QLabel>(area, "Lab_SetupWizard0_Terms");
+    auto* also = named<QLabel>(area, "Lab_SetupWizard0_Dec5");
+    auto* privacy = named<QLabel>(area, "Lab_SetupWizard0_Privacy");
+    auto* hint = named<QLabel>(area, "Lab_SetupWizard0_AgreeHint");
+    if (!box || !sentence || !terms || !also || !privacy || !hint)
+        return;
+    const int left = sentence->x();
+    const int right = sentence->parentWidget()->width() - 16;
+    const int links = textWidth(terms) + textWidth(also) + textWidth(privacy) + 2 * kGap;
+    int y = box->y();
+    if (left + textWidth(sentence) + kGap + links <= right) {
+        placeOnRow(privacy,
+                   placeOnRow(also, placeOnRow(terms, placeOnRow(sentence, left, y), y), y), y);
+    } else {
+        const int lines =
+            std::max(1, TextExtent::of(sentence->text(), sentence->font(), right - left).lines);
+        sentence->setWordWrap(true);
+        sentence->setGeometry(left, y, right - left, lines * kSetupRowHeight - 4);
+        y += lines * kSetupRowHeight;
+        placeOnRow(privacy, placeOnRow(also, placeOnRow(terms, left, y), y), y);
+    }
+    hint->move(hint->x(), y + kSetupRowHeight);
+}
+
 }  // namespace
 
 void SetupTextLayout::apply(QWidget& area) {
     connectionRows(area);
     wizardRows(area);
+    agreementLine(area);
     for (const char* name : {n::TestButton, "Btn_SetupWizard_Setup", n::WizardAutoDetect})
         widenButton(named<QPushButton>(area, name));
     widenChoices(named<QComboBox>(area, "ComboBoxBTEncry_Setup"), nullptr);

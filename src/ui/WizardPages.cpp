@@ -111,14 +111,22 @@ void WizardPages::buildWelcome(QWidget* page, int width) {
 
 void WizardPages::buildAddress(QWidget* page, int width) {
     Rows rows(page, 230);
-    text(rows, QStringLiteral("Lab_SetupWizard1_Dec0"),
-         QStringLiteral("Please choose the way which your client device connecting to the "
-                        "router."),
-         width - 32);
-    rows.message(QStringLiteral("Lab_SetupWizard1_Dec2"), width - 32)
-        ->setText(QStringLiteral("Failed connect to server! Please check if you installed and "
-                                 "enable Ferrovane application in Polaros."));
-    rows.next();
+    // The question, or in its place why the router was not found: two lines for the languages
+    // that need them.
+    QLabel* question = text(rows, QStringLiteral("Lab_SetupWizard1_Dec0"),
+                            QStringLiteral("Please choose the way which your client device "
+                                           "connecting to the router."),
+                            width - 32);
+    QLabel* failure = rows.message(QStringLiteral("Lab_SetupWizard1_Dec2"), width - 32);
+    failure->setText(
+        QStringLiteral("Failed connect to server! Please check if you installed and "
+                       "enable Ferrovane application in Polaros."));
+    for (QLabel* l : {question, failure}) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setFixedHeight(2 * kSetupRowHeight - 4);
+    }
+    rows.next(2);
     auto* mode = new QWidget(page);
     mode->setGeometry(0, rows.y(), 200, 2 * kSetupRowHeight);
     radio(mode, QStringLiteral("RadioBtn_SetupWizard1_Local"), QStringLiteral("Local:"), 16, 0, 180,
@@ -198,7 +206,8 @@ void WizardPages::buildAccount(QWidget* page, int width) {
     rows.next();
     auto* advanced = new QWidget(page);
     advanced->setObjectName(QStringLiteral("panel_SetupWizard2_Advanced"));
-    advanced->setGeometry(0, rows.y(), width, 2 * kSetupRowHeight);
+    // Its rows line up with the page's and it holds both whole.
+    advanced->setGeometry(0, rows.y() - kSetupRowTop, width, kSetupRowTop + 2 * kSetupRowHeight);
     Rows inner(advanced, 200);
     auto* method = inner.field<QComboBox>(QString::fromLatin1(n::WizardAuthMethod), 90);
     method->addItems({QStringLiteral("http"), QStringLiteral("https")});

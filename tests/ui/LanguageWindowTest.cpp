@@ -25,11 +25,15 @@
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "TextFitAudit.h"
+#include "app/WizardFlow.h"
 #include "i18n/ClientTexts.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSections.h"
+#include "i18n/MessageTexts.h"
+#include "platform/FormState.h"
 #include "router/SetupControlNames.h"
 #include "tasks/TaskFilter.h"
+#include "ui/BusyOverlay.h"
 #include "ui/ImageButton.h"
 #include "ui/MainTray.h"
 #include "ui/TaskMenuWindow.h"
@@ -323,6 +327,55 @@ class EveryWindowInEveryLanguage : public LanguageClient,
         const QStringList faults = TextFitAudit::describe(TextFitAudit::check(window));
         EXPECT_TRUE(faults.isEmpty()) << where << ":\n  " << faults.join("\n  ").toStdString();
     }
+    // The wizard as a first start shows it, page by page as a user goes: the agreement line
+    // with its hint, the account page with its advanced choices and messages, the address
+    // page with the remote choices and a failed test, the completion page, and the busy
+    // overlay with the longest of its frames.
+    void expectWizardWhole() {
+        namespace n = setup_names;
+        ui::MainWindow& main = client->window();
+        WizardFlow& wizard = client->wiring().wizard();
+        FormState& form = client->core().setupForm();
+        const MessageTexts& said = client->core().texts();
+        wizard.start();
+        expectWhole(&main, "wizard agreement");
+        click(find("ChkBox_SetupWizard0"));
+        ASSERT_TRUE(wizard.nextShowing());
+        wizard.next();
+        ASSERT_EQ(wizard.page(), 2);
+        wizard.next();  // no account given: the page says so
+        form.click(QStringLiteral("RadioBtnAdvanced_SetupWizard2"));
+        ASSERT_TRUE(find("panel_SetupWizard2_Advanced")->isVisibleTo(&main));
+        form.setVisible(n::WizardFailure2, true);
+        expectWhole(&main, "wizard account, advanced");
+
+        form.setText(n::PageShowing, QStringLiteral("tabSheetSetupWizard1"));
+        click(find(n::WizardRemote));
+        form.setVisible("Lab_SetupWizard1_Dec0", false);
+        form.setVisible("Lab_SetupWizard1_Dec2", true);
+        form.setMessage("Lab_SetupWizard1_Detect2_Dec0",
+                        said[Msg::FormSetupMsg2] + QStringLiteral(", ") + said[Msg::FormSetupMsg17],
+                        MessageTone::Warning);
+        form.setVisible("Lab_SetupWizard1_Detect2_Dec0", true);
+        expectWhole(&main, "wizard address, test failed");
+
+        form.setText(n::PageShowing, QStringLiteral("tabSheetSetupWizard3"));
+        expectWhole(&main, "wizard completion");
+
+        client->wiring().showBusyOverlay();
+        ui::BusyOverlay* busy = client->wiring().busyOverlay();
+        ASSERT_NE(busy, nullptr);
+        const QString word = said[Msg::FormProgressMsg0];
+        EXPECT_TRUE(busy->label()->text().startsWith(word))
+            << "shows " << busy->label()->text().toStdString();
+        if (GetParam() != QLatin1String("English")) {
+            EXPECT_NE(word, MessageTexts::english()[Msg::FormProgressMsg0]) << "the section's word";
+        }
+        busy->label()->setText(word + QStringLiteral("....."));
+        expectWhole(busy, "busy overlay");
+        busy->end();
+        wizard.skip();
+    }
     QString torrentWithFiles() const {
         const QString path = dir.file(QStringLiteral("season.torrent"));
         QFile f(path);
@@ -392,6 +445,7 @@ TEST_P(EveryWindowInEveryLanguage, ShowsEveryTextWhole) {
         expectWhole(&main, "wizard page " + std::to_string(page));
     }
     client->wiring().wizard().skip();
+    expectWizardWhole();
 
     client->wiring().addFileToQueue(torrentWithFiles());
     QWidget* selection = nullptr;

@@ -394,6 +394,13 @@ void Audit::checkOverlaps() {
 }
 
 void Audit::checkParents() {
+    // A field or button cut by what holds it hides its own text and frame.
+    for (const ControlPart& c : controls_) {
+        QWidget* p = c.widget->parentWidget();
+        if (p && p != window_ && !inWindow(p, p->rect()).contains(c.rect))
+            fault(c.widget, QString(),
+                  QStringLiteral("cut by the edge of %1").arg(nameOf(p, QString())));
+    }
     for (const ShownText& t : texts_) {
         for (QWidget* p = t.widget->parentWidget(); p; p = p->parentWidget()) {
             if (!inWindow(p, p->rect()).contains(t.drawn)) {

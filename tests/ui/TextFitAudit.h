@@ -1,7 +1,8 @@
 // Finds the texts a window does not show whole, over every label, button, check box, choice
 // list and search hint it has, whoever added them: a text cut at its control's edge or its
-// parent's, wrapped past its control's bottom, drawn over another text or control, set in
-// type smaller than the skin's smallest, or cut short with no tip that holds it whole.
+// parent's, wrapped past its control's bottom, a field or button cut by what holds it, drawn over
+// another text or control, set in type smaller than the skin's smallest, or cut short with no tip
+// that holds it whole.
 #pragma once
 
 #include <QRect>

@@ -171,6 +171,7 @@ void ClientWiring::showBusyOverlay() {
     if (busy_)
         return;
     busy_ = new BusyOverlay(&window_);
+    busy_->setTexts(core_.texts());
     connect(busy_, &BusyOverlay::gaveUp, this, [this] { wizard_.detectionGaveUp(); });
     busy_->show();
 }

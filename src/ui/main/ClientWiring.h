@@ -40,6 +40,8 @@ class ClientWiring final : public QObject, public StartupHooks {
     SetupAreaFlow& setupFlow() { return setupFlow_; }
     WizardFlow& wizard() { return wizard_; }
     ServerDetection& detection() { return detection_; }
+    // The busy overlay over the window while the detection runs, in the language shown.
+    void showBusyOverlay();
     // The busy overlay while it shows (null otherwise).
     BusyOverlay* busyOverlay() const { return busy_; }
     // What a link opens with: the desktop's browser unless replaced (window tests).
@@ -69,7 +71,6 @@ class ClientWiring final : public QObject, public StartupHooks {
   private:
     void wireCommands();
     void wireSetupArea();
-    void showBusyOverlay();
     void okPanelClicked();
     SetupAreaFlow::Unapplied askUnapplied(const std::vector<SetupAreaFlow::Page>& pages);
     void applyPanelClicked();

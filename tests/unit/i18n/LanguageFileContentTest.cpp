@@ -176,6 +176,20 @@ TEST_F(ShippedLanguageFile, PauseAllSaysPause) {
     }
 }
 
+// The status choice's "Seeding/finished" holds two states; an entry that names one of them
+// (the Greek read "finished" only) hides the seeding tasks from whoever looks for them.
+TEST_F(ShippedLanguageFile, TheSeedingOrFinishedChoiceNamesBothStates) {
+    for (const QString& section : LanguageSections::all()) {
+        const QString entry = ini::readSection(bytes, section.toStdString())
+                                  .value("FormMainFilterChoiceFinished")
+                                  .value_or(QString());
+        const QStringList states = entry.split(QLatin1Char('/'));
+        EXPECT_TRUE(states.size() == 2 && !states[0].trimmed().isEmpty() &&
+                    !states[1].trimmed().isEmpty())
+            << section.toStdString() << ": " << entry.toStdString();
+    }
+}
+
 // Wordings a native review found wrong, and what a reader there expects instead.
 TEST_F(ShippedLanguageFile, WordingsTheReviewMendedStayMended) {
     const struct {
