@@ -27,6 +27,12 @@ void SettingsRecords::setSessionTokenHeader(const QString& header) {
     connection_.SessionTokenHeader = header;
 }
 
+void SettingsRecords::endSessionIfStill(const QString& sentHeader) {
+    std::lock_guard lock(mutex_);
+    if (connection_.SessionTokenHeader == sentHeader)
+        connection_.SessionTokenHeader.clear();
+}
+
 RouterBtSettings SettingsRecords::bt() const {
     std::lock_guard lock(mutex_);
     return bt_;

@@ -67,6 +67,9 @@ class SettingsRecords {
 
     QString sessionTokenHeader() const;
     void setSessionTokenHeader(const QString& header);
+    // Ends the session only while it is still the one a request carried: a login that ran
+    // meanwhile has set a session the router knows, and that one stays.
+    void endSessionIfStill(const QString& sentHeader);
 
     RouterBtSettings bt() const;
     void setBt(const RouterBtSettings& value);

@@ -60,12 +60,15 @@ bool GeneralSettingsRead::execute() {
     request.connectTimeoutMs = kTimeoutMs;
     request.readTimeoutMs = kTimeoutMs;
     request.loginFirst = false;
+    // The task fetch runs beside this read and may log in while it waits for its reply; the
+    // redirect only says that the session this read carried has ended.
+    const QString sentSession = records_.sessionTokenHeader();
     const RouterReply reply = gateway_.get(request);
     if (!reply.ok) {
         DebugLog::write("TFVPageGeneralSettingThread - http connect fault!; E.Message = " +
                         reply.failureText);
         if (reply.kind == FailureKind::Redirect)
-            records_.setSessionTokenHeader(QString());
+            records_.endSessionIfStill(sentSession);
         return false;
     }
     parseReturnText(reply.body, values_);

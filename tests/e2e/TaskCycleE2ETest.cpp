@@ -170,6 +170,43 @@ TEST_F(TaskCycleE2E, ExpiredSessionLogsInAgain) {
     EXPECT_TRUE(client.sendTimer().enabled()) << "the comeback retried the uploads";
 }
 
+// The refresh after a session ended: the task fetch logs in while the general read, sent
+// without a session, still waits for its redirect. That redirect must not end the session
+// the login has just made, or every refresh logs in again.
+TEST_F(TaskCycleE2E, OneLoginPerEndedSession) {
+    sim.auth().setMode(routersim::AuthMode::Session);
+    tick();
+    sim.auth().expireAllSessions();
+    tick();  // both requests answered 307; the general read ends the session
+    ASSERT_TRUE(records.sessionTokenHeader().isEmpty());
+    ASSERT_EQ(targets("/check.asp").size(), 1u);
+
+    routersim::Faults slowRead;
+    slowRead.delayMs = 500;
+    slowRead.onlyTarget = "download_type=General";
+    slowRead.remaining = 1;
+    sim.faults(Listener::Service).set(slowRead);
+    ASSERT_TRUE(timer.fire());
+    ASSERT_EQ(runner.pending(), 2u);
+    auto [readWork, readDone] = runner.takeAt(1);
+    std::thread reader(readWork);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (targets("download_type=General").size() < 3 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    runner.runAll();  // the fetch logs in while the read waits
+    reader.join();
+    readDone();
+    runner.runAll();
+    EXPECT_EQ(targets("/check.asp").size(), 2u);
+    ASSERT_FALSE(records.sessionTokenHeader().isEmpty()) << "the read's redirect ended it";
+
+    for (int i = 0; i < 3; ++i)
+        tick();
+    EXPECT_EQ(targets("/check.asp").size(), 2u) << "one login per ended session";
+    EXPECT_EQ(status(), MessageTexts::english()[Msg::FormMainMsg6]);
+}
+
 TEST_F(TaskCycleE2E, OtherPageCountsAsFailure) {
     tick();
     routersim::Faults f = routersim::Faults::xmlPage();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClassifiedReply.h"
@@ -90,6 +91,15 @@ class ManualRunner final : public TaskRunner {
         if (job.done)
             job.done();
         return true;
+    }
+    // Hands out the job at index without running it (to run its work on another thread);
+    // an empty job when none waits there.
+    std::pair<std::function<void()>, std::function<void()>> takeAt(size_t index) {
+        if (index >= jobs_.size())
+            return {};
+        Job job = std::move(jobs_[index]);
+        jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(index));
+        return {std::move(job.work), std::move(job.done)};
     }
     // Runs jobs, also those started by done callbacks, until none is left.
     void runAll() {
