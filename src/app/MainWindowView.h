@@ -7,6 +7,10 @@
 
 namespace fv {
 
+// The objectName of the client's own "Information" message box. Its title is translated, so
+// the start-up check knows the box by this name in every language.
+inline constexpr char kInformationBoxName[] = "MsgBox_Information";
+
 class MainWindowView {
   public:
     virtual ~MainWindowView() = default;
@@ -20,8 +24,8 @@ class MainWindowView {
     virtual void showOfflineIndicator() = 0;
     // Refresh-interval edit and its spin button next to their title.
     virtual void layoutRefreshEdit() = 0;
-    // Whether a top-level window with exactly this title is open (a message box, say).
-    virtual bool hasTopLevelWindowTitled(const QString& title) const = 0;
+    // Whether the client's "Information" message box is open, waiting for an answer.
+    virtual bool informationBoxOpen() const = 0;
     virtual void closeWindow() = 0;
 };
 

@@ -12,7 +12,7 @@ SetupFileCheck::SetupFileCheck(std::function<bool()> settingsFilePresent,
 bool SetupFileCheck::setupFileMissing() const {
     if (settingsFilePresent_())
         return false;
-    if (!view_.hasTopLevelWindowTitled(QStringLiteral("Information")))
+    if (!view_.informationBoxOpen())
         hooks_.startSetupWizard();
     return true;
 }

@@ -1,5 +1,5 @@
-// SetupFileMissing: without a settings file the first-run wizard takes over, unless a window
-// titled "Information" is open (a message box the user still has to answer).
+// SetupFileMissing: without a settings file the first-run wizard takes over, unless the
+// client's "Information" message box is open (the user still has to answer it).
 #pragma once
 
 #include <functional>

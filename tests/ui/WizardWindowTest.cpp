@@ -14,9 +14,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,8 @@
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "UiThreadStallMeter.h"
+#include "app/TaskView.h"
+#include "platform/DesktopOpener.h"
 #include "ui/ImageButton.h"
 #include "ui/Skin.h"
 #include "ui/main/RunningClient.h"
@@ -450,6 +454,39 @@ TEST_F(WizardWindow, SkipRightAfterTheStartLeavesNoSettingsFile) {
     click("panel_Setup_Skip");
     EXPECT_FALSE(find("panel_Setup")->isVisible());
     QTest::qWait(200);
+    EXPECT_FALSE(QFile::exists(dir.file("FVSetup.xml")));
+}
+
+// A file handed over by a second start while the client's "Information" box waits for an
+// answer: the wizard must not start over the box, in a language that translates its title
+// too. Once the box is answered, the next hand-off brings the wizard back.
+TEST_F(WizardWindow, AnOpenInformationBoxHoldsTheWizardInEveryLanguage) {
+    qputenv("FV_LANGUAGE", "German");
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageShowing() == "tabSheetSetupWizard0"; }, 5000));
+    click("ChkBox_SetupWizard0");
+    click("panel_Setup_Skip");
+    ASSERT_FALSE(find("panel_Setup")->isVisible());
+
+    client->core().taskView().setOpener(
+        [](const QString&, DesktopOpener::Done done) { done(DesktopOpener::Result::NoProgram); });
+    QString boxTitle;
+    bool wizardOverTheBox = true;
+    QTimer::singleShot(0, &client->window(), [&] {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, 5000));
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        boxTitle = box->windowTitle();
+        client->startup().handOff(QStringLiteral("/home/ana/film.torrent"));
+        wizardOverTheBox = find("panel_Setup")->isVisible();
+        box->done(0);
+    });
+    client->core().taskView().openVeyra();
+    EXPECT_EQ(boxTitle, QStringLiteral("Hinweis")) << "the box speaks German";
+    EXPECT_FALSE(wizardOverTheBox) << "the wizard started while the box waited";
+
+    client->startup().handOff(QStringLiteral("/home/ana/film.torrent"));
+    EXPECT_TRUE(find("panel_Setup")->isVisible()) << "no box left: the wizard takes over";
     EXPECT_FALSE(QFile::exists(dir.file("FVSetup.xml")));
 }
 

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "app/LayoutState.h"
+#include "app/MainWindowView.h"
 #include "app/TaskView.h"
 #include "i18n/LanguageFile.h"
 #include "platform/DebugLog.h"
@@ -108,6 +109,7 @@ void ClientWiring::wireTaskView() {
     TaskView& view = core_.taskView();
     view.setInform([this](const QString& caption, const QString& text) {
         QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, &window_);
+        box.setObjectName(QLatin1String(kInformationBoxName));
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.exec();
     });

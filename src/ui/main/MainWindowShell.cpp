@@ -32,9 +32,9 @@ void MainWindowShell::showOfflineIndicator() {
 
 void MainWindowShell::layoutRefreshEdit() {}  // the window lays out its own controls
 
-bool MainWindowShell::hasTopLevelWindowTitled(const QString& title) const {
+bool MainWindowShell::informationBoxOpen() const {
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->windowTitle() == title)
+        if (top->isVisible() && top->objectName() == QLatin1String(kInformationBoxName))
             return true;
     return false;
 }

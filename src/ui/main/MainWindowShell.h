@@ -21,7 +21,7 @@ class MainWindowShell final : public MainWindowView {
     void setConnectStatus(const QString& text) override;
     void showOfflineIndicator() override;
     void layoutRefreshEdit() override;
-    bool hasTopLevelWindowTitled(const QString& title) const override;
+    bool informationBoxOpen() const override;
     void closeWindow() override;
 
     // How the window shows its offline picture.

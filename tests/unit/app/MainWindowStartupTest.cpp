@@ -185,7 +185,7 @@ class HandOffReceiver : public MainWindowStartupTest,
 TEST_P(HandOffReceiver, OffersAnyPathOnlyWithSettings) {
     settingsPresent(GetParam().settingsPresent);
     if (GetParam().informationOpen)
-        view_.openTitles << "Information";
+        view_.informationOpen = true;
     MainWindowStartup& startup = make();
     startup.state().mainShown = true;
     LogCapture log;

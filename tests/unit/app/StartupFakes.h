@@ -44,12 +44,10 @@ class JournalView final : public MainWindowView {
     void setConnectStatus(const QString& text) override { j_.add("status:" + text); }
     void showOfflineIndicator() override { j_.add("offlineIndicator"); }
     void layoutRefreshEdit() override { j_.add("layoutRefreshEdit"); }
-    bool hasTopLevelWindowTitled(const QString& title) const override {
-        return openTitles.contains(title);
-    }
+    bool informationBoxOpen() const override { return informationOpen; }
     void closeWindow() override { j_.add("closeWindow"); }
 
-    QStringList openTitles;
+    bool informationOpen = false;
 
   private:
     Journal& j_;

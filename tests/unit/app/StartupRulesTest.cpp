@@ -17,7 +17,7 @@ using test::Journal;
 
 struct SetupCase {
     bool present;
-    QStringList openTitles;
+    bool informationOpen;
     bool missing;
     bool wizard;
 };
@@ -28,21 +28,17 @@ TEST_P(SetupFileMissing, WizardUnlessInformationWindowIsOpen) {
     Journal journal;
     test::JournalHooks hooks(journal);
     test::JournalView view(journal);
-    view.openTitles = GetParam().openTitles;
+    view.informationOpen = GetParam().informationOpen;
     const SetupFileCheck check([&] { return GetParam().present; }, view, hooks);
     EXPECT_EQ(check.setupFileMissing(), GetParam().missing);
     EXPECT_EQ(journal.entries.contains("startSetupWizard"), GetParam().wizard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetupFileMissing,
-                         ::testing::Values(SetupCase{true, {}, false, false},
-                                           SetupCase{true, {"Information"}, false, false},
-                                           SetupCase{false, {}, true, true},
-                                           SetupCase{false, {"Information"}, true, false},
-                                           // The title must match exactly.
-                                           SetupCase{false, {"information"}, true, true},
-                                           SetupCase{false, {"Information "}, true, true},
-                                           SetupCase{false, {"The New Ferrovane"}, true, true}));
+                         ::testing::Values(SetupCase{true, false, false, false},
+                                           SetupCase{true, true, false, false},
+                                           SetupCase{false, false, true, true},
+                                           SetupCase{false, true, true, false}));
 
 struct AtBeginCase {
     bool updateWindow;
