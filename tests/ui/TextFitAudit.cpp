@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <cmath>
 #include <optional>
 
@@ -22,6 +21,7 @@
 #include "ui/ImageButton.h"
 #include "ui/SkinImage.h"
 #include "ui/SkinScrollBar.h"
+#include "ui/TextExtent.h"
 
 namespace fv::test {
 namespace {
@@ -96,29 +96,8 @@ QString withoutMnemonics(QString text) {
 // Its height leaves out the leading a font keeps above its tallest letters and below its
 // lowest, which no glyph fills.
 QSizeF plainExtent(const QString& text, const QFont& font, int width) {
-    QString t = text;
-    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(t, font);
-    QTextOption option;
-    option.setWrapMode(width < 0 ? QTextOption::NoWrap : QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal height = 0;
-    qreal widest = 0;
-    qreal lineHeight = 0;
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width < 0 ? 1e6 : width);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-        lineHeight = line.height();
-        widest = std::max(widest, line.naturalTextWidth());
-    }
-    layout.endLayout();
-    const qreal unused = std::max<qreal>(0, lineHeight - QFontInfo(font).pixelSize());
-    return {widest, std::max<qreal>(0, height - unused)};
+    const ui::TextExtent e = ui::TextExtent::of(text, font, width);
+    return {e.width, std::max<qreal>(0, e.height - e.spareLeading)};
 }
 
 QSizeF richExtent(const QString& html, const QFont& font, int width) {
