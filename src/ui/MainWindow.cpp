@@ -403,12 +403,12 @@ void MainWindow::bindForms(FormState& main, FormState* setup) {
          {"Name", "Type", "Progress", "Status", "Size", "DLSpeed", "UpSpeed", "TimeLeft"})
         names << QStringLiteral("lab_FVPageInfoLVTitle") + QLatin1String(title);
     mainBinder_->bind(this, names);
-    // Retry and Delete follow the failure text, so they move when it changes.
+    // Retry and Delete follow the failure text, so they move when it changes; any status text
+    // may run into the plot, so its room is judged again at once rather than at the next tick.
     connect(&main, &FormState::controlChanged, this, [this](const QString& name) {
-        if (name == QLatin1String(main_names::UploadFailure)) {
+        if (name == QLatin1String(main_names::UploadFailure))
             uploadRow_->relayout();
-            updatePlotRoom();
-        }
+        updatePlotRoom();
     });
     if (setup) {
         setupBinder_ = new FormBinder(*setup, this);

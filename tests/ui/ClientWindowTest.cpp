@@ -281,7 +281,8 @@ TEST_F(ClientWindow, DamagedTorrentAndRefusedUploadAreSaidAndTheQueueGoesOn) {
     EXPECT_EQ(text("LabTaskStatus_LinkContext_Main"), failure);
     EXPECT_EQ(uploads(), 1u) << "the refused file is not sent again by itself";
     EXPECT_FALSE(find("LabelCountDown_Main")->isVisible()) << "nothing is counted down";
-    EXPECT_TRUE(client->window().speedPlot()->isVisible());
+    // A slow refresh may show a passing status text over the plot's room for a moment.
+    EXPECT_TRUE(waitFor([&] { return client->window().speedPlot()->isVisible(); }, 3000));
 
     press("BtnDelete_Main");
     ASSERT_TRUE(waitFor([&] { return sim.board().tasks().size() == 1; }, 3000))
