@@ -326,6 +326,18 @@ class EveryWindowInEveryLanguage : public LanguageClient,
     static void expectWhole(QWidget* window, const std::string& where) {
         const QStringList faults = TextFitAudit::describe(TextFitAudit::check(window));
         EXPECT_TRUE(faults.isEmpty()) << where << ":\n  " << faults.join("\n  ").toStdString();
+        keepPicture(window, where);
+    }
+    // With $FV_SHOT_DIR set, each window as audited is kept as <test>.<where>.png, so two
+    // builds can be compared picture by picture: a change of code must not move a pixel.
+    static void keepPicture(QWidget* window, const std::string& where) {
+        const QString dir = qEnvironmentVariable("FV_SHOT_DIR");
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (dir.isEmpty() || !info)
+            return;
+        QString name = QString::fromStdString(std::string(info->name()) + "." + where);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]")), QStringLiteral("_"));
+        EXPECT_TRUE(window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
     // The wizard as a first start shows it, page by page as a user goes: the agreement line
     // with its hint, the account page with its advanced choices and messages, the address
