@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "app/ClientCore.h"
-#include "tasks/StandardRouterGateway.h"
+#include "app/core/ClientCore.h"
+#include "router/StandardRouterGateway.h"
 
 namespace fv::cli {
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/ClientCore.h"
+#include "app/core/ClientCore.h"
 #include "tasks/QueueRowSource.h"
 #include "upload/UploadQueueEntry.h"
 #include "upload/UploadTransfer.h"

@@ -1,9 +1,9 @@
 #include "cli/OpenCommand.h"
 
-#include "app/TaskView.h"
 #include "cli/CliExit.h"
 #include "cli/CliSession.h"
 #include "cli/TaskListFetch.h"
+#include "share/TaskView.h"
 #include "tasks/GeneralSettingsRead.h"
 
 namespace fv::cli {

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "i18n/MessageTexts.h"
-#include "tasks/RouterGateway.h"
+#include "router/RouterGateway.h"
 
 namespace fv::cli {
 

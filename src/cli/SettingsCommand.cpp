@@ -3,12 +3,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/FileTypeAssociation.h"
 #include "cli/CliExit.h"
 #include "cli/CliSession.h"
 #include "cli/ConnectionEdit.h"
 #include "cli/RouterFailure.h"
 #include "platform/AppPaths.h"
+#include "settings/FileTypeAssociation.h"
 #include "settings/RouterSettingsRead.h"
 #include "settings/RouterSettingsReply.h"
 #include "settings/RouterSettingsRules.h"

@@ -10,9 +10,9 @@
 #include "cli/CliOutput.h"
 #include "cli/RouterFailure.h"
 #include "i18n/MessageTexts.h"
+#include "router/RouterGateway.h"
+#include "router/StandardRouterGateway.h"
 #include "tasks/QueueRowSource.h"
-#include "tasks/RouterGateway.h"
-#include "tasks/StandardRouterGateway.h"
 #include "tasks/TaskListRow.h"
 
 namespace fv::cli {

@@ -4,10 +4,10 @@
 
 #include "cli/CliExit.h"
 #include "cli/CliSession.h"
+#include "form/SetupControlNames.h"
 #include "i18n/MessageTexts.h"
 #include "router/LoginForms.h"
 #include "router/SessionLogin.h"
-#include "router/SetupControlNames.h"
 
 namespace fv::cli {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "form/SetupControlNames.h"
 #include "router/AppListProbe.h"
-#include "router/SetupControlNames.h"
 
 namespace fv {
 

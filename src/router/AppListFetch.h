@@ -5,7 +5,7 @@
 #include <QObject>
 #include <string>
 
-#include "platform/FormState.h"
+#include "form/FormState.h"
 #include "platform/TaskRunner.h"
 #include "router/RouterContext.h"
 

@@ -6,12 +6,12 @@
 #include <future>
 #include <memory>
 
+#include "form/SetupControlNames.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DebugLog.h"
 #include "platform/WorkerThread.h"
 #include "router/LoginForms.h"
 #include "router/SessionLogin.h"
-#include "router/SetupControlNames.h"
 
 namespace fv {
 

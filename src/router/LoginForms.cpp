@@ -3,8 +3,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "form/SetupControlNames.h"
 #include "i18n/MessageTexts.h"
-#include "router/SetupControlNames.h"
 
 namespace fv {
 

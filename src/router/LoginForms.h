@@ -11,7 +11,7 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/FormState.h"
+#include "form/FormState.h"
 #include "router/LoginOutcome.h"
 
 namespace fv {

@@ -1,6 +1,6 @@
 #include "settings/ConnectionCommit.h"
 
-#include "platform/FormState.h"
+#include "form/FormState.h"
 #include "router/SettingsRecords.h"
 #include "settings/ConnectionSettings.h"
 #include "settings/NumericFieldRule.h"

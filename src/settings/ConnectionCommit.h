@@ -2,7 +2,7 @@
 // the local address without its device name, and the refresh period.
 #pragma once
 
-#include "router/SetupControlNames.h"
+#include "form/SetupControlNames.h"
 
 #include <QString>
 #include <cstdint>

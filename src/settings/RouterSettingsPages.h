@@ -4,7 +4,7 @@
 // port itself is copied); an apply takes the record back from the page.
 #pragma once
 
-#include "platform/FormState.h"
+#include "form/FormState.h"
 #include "router/SettingsRecords.h"
 
 namespace fv {

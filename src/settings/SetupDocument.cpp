@@ -1,8 +1,8 @@
 #include "settings/SetupDocument.h"
 
+#include "form/FormState.h"
 #include "platform/AppPaths.h"
 #include "platform/DebugLog.h"
-#include "platform/FormState.h"
 #include "router/SettingsRecords.h"
 #include "settings/BitTorrentSettings.h"
 #include "settings/ConnectionCommit.h"

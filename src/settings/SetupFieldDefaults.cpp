@@ -1,6 +1,6 @@
 #include "settings/SetupFieldDefaults.h"
 
-#include "platform/FormState.h"
+#include "form/FormState.h"
 
 namespace fv {
 

@@ -1,6 +1,6 @@
 #include "settings/SetupFieldRules.h"
 
-#include "platform/FormState.h"
+#include "form/FormState.h"
 #include "settings/NumericFieldRule.h"
 #include "settings/SetupFieldDefaults.h"
 

@@ -1,7 +1,7 @@
 #include "settings/SetupFormBinding.h"
 
+#include "form/FormState.h"
 #include "platform/DebugLog.h"
-#include "platform/FormState.h"
 #include "router/SettingsRecords.h"
 #include "settings/BitTorrentSettings.h"
 #include "settings/ConnectionSettings.h"

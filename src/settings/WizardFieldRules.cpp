@@ -1,7 +1,7 @@
 #include "settings/WizardFieldRules.h"
 
-#include "platform/FormState.h"
-#include "router/SetupControlNames.h"
+#include "form/FormState.h"
+#include "form/SetupControlNames.h"
 #include "settings/ConnectionCommit.h"
 #include "settings/SetupFieldRules.h"
 

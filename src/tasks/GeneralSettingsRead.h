@@ -5,9 +5,9 @@
 
 #include <string_view>
 
+#include "router/RouterGateway.h"
 #include "router/SettingsRecords.h"
 #include "tasks/GeneralSettingsValues.h"
-#include "tasks/RouterGateway.h"
 
 namespace fv {
 

@@ -1,9 +1,9 @@
 #include "tasks/RefreshCycle.h"
 
+#include "form/MainControlNames.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DebugLog.h"
 #include "tasks/GeneralSettingsRead.h"
-#include "tasks/MainControlNames.h"
 #include "tasks/TaskListBuilder.h"
 #include "tasks/TaskReportFetch.h"
 

@@ -9,16 +9,16 @@
 #include <functional>
 #include <memory>
 
+#include "form/FormState.h"
 #include "i18n/MessageTexts.h"
-#include "platform/FormState.h"
+#include "platform/TaskRunner.h"
 #include "platform/Timer.h"
+#include "router/RouterGateway.h"
 #include "router/SettingsRecords.h"
 #include "tasks/GeneralSettingsValues.h"
 #include "tasks/QueueRowSource.h"
 #include "tasks/RefreshState.h"
-#include "tasks/RouterGateway.h"
 #include "tasks/TaskListModel.h"
-#include "platform/TaskRunner.h"
 #include "tasks/TaskTable.h"
 
 namespace fv {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tasks/RouterGateway.h"
+#include "router/RouterGateway.h"
 
 namespace fv {
 

@@ -1,8 +1,8 @@
 #include "tasks/TaskCommands.h"
 
+#include "form/MainControlNames.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DebugLog.h"
-#include "tasks/MainControlNames.h"
 #include "tasks/TaskCommandRequest.h"
 
 namespace fv {

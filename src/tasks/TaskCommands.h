@@ -10,14 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "form/FormState.h"
+#include "form/MainControlNames.h"
 #include "i18n/MessageTexts.h"
-#include "platform/FormState.h"
 #include "platform/TaskRunner.h"
 #include "platform/Timer.h"
-#include "tasks/MainControlNames.h"
+#include "router/RouterGateway.h"
 #include "tasks/QueueRowSource.h"
 #include "tasks/RefreshState.h"
-#include "tasks/RouterGateway.h"
 #include "tasks/TaskCommand.h"
 #include "tasks/TaskListModel.h"
 

@@ -2,7 +2,7 @@
 // worker thread; the table is untouched when the fetch fails.
 #pragma once
 
-#include "tasks/RouterGateway.h"
+#include "router/RouterGateway.h"
 #include "tasks/TaskTable.h"
 
 namespace fv {

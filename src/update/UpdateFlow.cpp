@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QPointer>
 
+#include "form/UpdateControlNames.h"
 #include "platform/DebugLog.h"
 #include "platform/Timer.h"
 #include "update/ReleaseNote.h"
-#include "update/UpdateControlNames.h"
 
 namespace fv {
 

@@ -18,10 +18,10 @@
 #include <functional>
 #include <memory>
 
+#include "form/FormState.h"
 #include "i18n/ClientTexts.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DesktopOpener.h"
-#include "platform/FormState.h"
 #include "update/UpdateSite.h"
 #include "update/VersionCheck.h"
 #include "update/VersionText.h"

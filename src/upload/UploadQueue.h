@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/FormState.h"
+#include "form/FormState.h"
+#include "form/MainControlNames.h"
 #include "platform/Timer.h"
-#include "tasks/MainControlNames.h"
 #include "tasks/QueueRowSource.h"
 #include "upload/UploadQueueEntry.h"
 #include "upload/UploadQueueMachine.h"

@@ -9,7 +9,7 @@
 #include "ManualClientCore.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
-#include "app/SetupAreaFlow.h"
+#include "app/setup/SetupAreaFlow.h"
 
 namespace fv {
 namespace {

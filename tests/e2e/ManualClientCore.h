@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "../unit/tasks/TaskTestDoubles.h"
-#include "app/ClientCore.h"
+#include "app/core/ClientCore.h"
 
 namespace fv::test {
 

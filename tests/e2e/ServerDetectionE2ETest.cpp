@@ -14,9 +14,9 @@
 #include "ManualClientCore.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
-#include "app/ServerDetection.h"
+#include "app/setup/ServerDetection.h"
 #include "discovery/DdnsName.h"
-#include "router/SetupControlNames.h"
+#include "form/SetupControlNames.h"
 
 namespace fv {
 namespace {

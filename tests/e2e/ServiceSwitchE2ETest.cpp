@@ -18,10 +18,10 @@
 #include "SimConnection.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
+#include "form/SetupControlNames.h"
 #include "router/AppListFetch.h"
 #include "router/AppListProbe.h"
 #include "router/ProbeResults.h"
-#include "router/SetupControlNames.h"
 
 namespace fv {
 namespace {

@@ -10,10 +10,10 @@
 #include "SimConnection.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
-#include "app/SetupAreaFlow.h"
-#include "router/SetupControlNames.h"
+#include "app/setup/SetupAreaFlow.h"
+#include "form/MainControlNames.h"
+#include "form/SetupControlNames.h"
 #include "settings/SetupDocument.h"
-#include "tasks/MainControlNames.h"
 
 namespace fv {
 namespace {

@@ -14,7 +14,7 @@
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "TorrentBytes.h"
-#include "app/ClientCore.h"
+#include "app/core/ClientCore.h"
 #include "upload/FileUpload.h"
 #include "upload/UploadQueue.h"
 

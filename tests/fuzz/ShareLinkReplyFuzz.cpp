@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzSeeds.h"
-#include "app/ShareLinkReply.h"
+#include "share/ShareLinkReply.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // outcome the gateway would classify from a response carrying those texts.
 #pragma once
 
+#include "router/RouterGateway.h"
 #include "router/RouterOutcome.h"
-#include "tasks/RouterGateway.h"
 
 namespace fv::test {
 

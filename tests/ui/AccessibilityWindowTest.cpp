@@ -25,10 +25,10 @@
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "i18n/MessageTexts.h"
-#include "ui/SetupArea.h"
-#include "ui/TaskMenuWindow.h"
-#include "ui/TextFitter.h"
 #include "ui/main/RunningClient.h"
+#include "ui/skin/TextFitter.h"
+#include "ui/windows/SetupArea.h"
+#include "ui/windows/TaskMenuWindow.h"
 
 namespace fv::test {
 namespace {

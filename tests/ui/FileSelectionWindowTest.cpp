@@ -1,4 +1,4 @@
-#include "ui/FileSelectionWindow.h"
+#include "ui/windows/FileSelectionWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DebugLog.h"
-#include "ui/Skin.h"
+#include "ui/skin/Skin.h"
 
 namespace fv::ui {
 namespace {

@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TaskListControl.h"
-#include "app/TaskViewAction.h"
+#include "app/tasklist/TaskListControl.h"
+#include "form/FormState.h"
 #include "i18n/MessageTexts.h"
-#include "platform/FormState.h"
-#include "ui/MainWindow.h"
-#include "ui/SkinnedTaskList.h"
+#include "share/TaskViewAction.h"
+#include "ui/windows/MainWindow.h"
+#include "ui/windows/SkinnedTaskList.h"
 
 namespace fv::test {
 

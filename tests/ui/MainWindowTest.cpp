@@ -13,11 +13,11 @@
 #include "MainWindowFixture.h"
 #include "TestEnvironment.h"
 #include "platform/Timer.h"
-#include "ui/BusyOverlay.h"
-#include "ui/ImageButton.h"
-#include "ui/MainTray.h"
-#include "ui/SkinImage.h"
-#include "ui/TaskMenuWindow.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/windows/BusyOverlay.h"
+#include "ui/windows/MainTray.h"
+#include "ui/windows/TaskMenuWindow.h"
 
 namespace fv::test {
 namespace {

@@ -16,11 +16,11 @@
 #include "SambaServer.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
-#include "app/RouterLocalHost.h"
-#include "app/TaskView.h"
 #include "i18n/MessageTexts.h"
-#include "ui/TaskMenuWindow.h"
+#include "share/RouterLocalHost.h"
+#include "share/TaskView.h"
 #include "ui/main/RunningClient.h"
+#include "ui/windows/TaskMenuWindow.h"
 
 namespace fv::test {
 namespace {

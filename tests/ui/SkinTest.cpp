@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/MainWindow.h"
-#include "ui/Skin.h"
+#include "ui/skin/Skin.h"
+#include "ui/windows/MainWindow.h"
 
 namespace fv::ui {
 namespace {

@@ -1,9 +1,9 @@
 #include <QTest>
 
 #include "MainWindowFixture.h"
-#include "app/VerticalScrollRule.h"
-#include "ui/SkinImage.h"
-#include "ui/SkinScrollBar.h"
+#include "app/tasklist/VerticalScrollRule.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/SkinScrollBar.h"
 
 namespace fv::test {
 namespace {

@@ -1,6 +1,6 @@
 // The main window over the real task list model: title clicks, selection and resets.
 #include "MainWindowFixture.h"
-#include "app/TaskListModelControl.h"
+#include "app/tasklist/TaskListModelControl.h"
 #include "tasks/TaskListModel.h"
 
 namespace fv::test {

@@ -17,11 +17,11 @@
 #include <cmath>
 #include <optional>
 
-#include "ui/ElidingLabel.h"
-#include "ui/ImageButton.h"
-#include "ui/SkinImage.h"
-#include "ui/SkinScrollBar.h"
-#include "ui/TextExtent.h"
+#include "ui/skin/ElidingLabel.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/SkinScrollBar.h"
+#include "ui/skin/TextExtent.h"
 
 namespace fv::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/TrailingLinkPlacer.h"
+#include "ui/windows/TrailingLinkPlacer.h"
 
 namespace fv::ui {
 namespace {

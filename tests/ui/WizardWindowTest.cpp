@@ -28,11 +28,11 @@
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "UiThreadStallMeter.h"
-#include "app/TaskView.h"
 #include "platform/DesktopOpener.h"
-#include "ui/ImageButton.h"
-#include "ui/Skin.h"
+#include "share/TaskView.h"
 #include "ui/main/RunningClient.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/Skin.h"
 
 namespace fv::test {
 namespace {

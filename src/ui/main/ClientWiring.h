@@ -8,16 +8,16 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/ClientCore.h"
-#include "app/MainWindowStartup.h"
-#include "app/ServerDetection.h"
-#include "app/SetupAreaFlow.h"
-#include "app/StartupHooks.h"
-#include "app/TaskListModelControl.h"
-#include "app/WizardFlow.h"
+#include "app/core/ClientCore.h"
+#include "app/setup/ServerDetection.h"
+#include "app/setup/SetupAreaFlow.h"
+#include "app/setup/WizardFlow.h"
+#include "app/startup/MainWindowStartup.h"
+#include "app/startup/StartupHooks.h"
+#include "app/tasklist/TaskListModelControl.h"
 #include "platform/DesktopOpener.h"
-#include "ui/BusyOverlay.h"
-#include "ui/UpdateWindow.h"
+#include "ui/windows/BusyOverlay.h"
+#include "ui/windows/UpdateWindow.h"
 
 namespace fv::ui {
 

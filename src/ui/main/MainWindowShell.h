@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/MainWindowView.h"
+#include "app/startup/MainWindowView.h"
 
 namespace fv::ui {
 

@@ -5,13 +5,13 @@
 
 #include <QStringList>
 
-#include "app/AtBeginTimer.h"
-#include "app/ClientCore.h"
-#include "app/MainWindowStartup.h"
-#include "app/StartupVersionCheck.h"
-#include "ui/MainWindow.h"
+#include "app/core/ClientCore.h"
+#include "app/startup/AtBeginTimer.h"
+#include "app/startup/MainWindowStartup.h"
+#include "app/startup/StartupVersionCheck.h"
 #include "ui/main/ClientWiring.h"
 #include "ui/main/MainWindowShell.h"
+#include "ui/windows/MainWindow.h"
 
 namespace fv {
 class SingleInstance;

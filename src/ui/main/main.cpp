@@ -6,9 +6,9 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/DisplayCheck.h"
-#include "app/MainWindowStartup.h"
-#include "app/ProgramEntry.h"
+#include "app/startup/DisplayCheck.h"
+#include "app/startup/MainWindowStartup.h"
+#include "app/startup/ProgramEntry.h"
 #include "platform/AppPaths.h"
 #include "platform/DebugLog.h"
 #include "platform/QuitOnSignals.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TableRows.h"
-#include "app/BusyOverlayTicker.h"
-#include "app/TaskMenuPlan.h"
-#include "app/TransferDigest.h"
+#include "app/setup/BusyOverlayTicker.h"
+#include "app/tasklist/TaskMenuPlan.h"
+#include "app/tray/TransferDigest.h"
+#include "tasklist/TableRows.h"
 
 namespace fv {
 namespace {

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "FvctlFixture.h"
-#include "platform/FormState.h"
+#include "form/FormState.h"
 #include "platform/Timer.h"
 #include "router/RouterContext.h"
 #include "router/SettingsRecords.h"

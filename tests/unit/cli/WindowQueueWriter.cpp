@@ -12,7 +12,7 @@
 #include <QThread>
 #include <cstdio>
 
-#include "app/ClientCore.h"
+#include "app/core/ClientCore.h"
 #include "platform/AppPaths.h"
 #include "platform/Timer.h"
 

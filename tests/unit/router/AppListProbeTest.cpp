@@ -6,11 +6,11 @@
 #include <QElapsedTimer>
 
 #include "LoopbackServer.h"
+#include "form/SetupControlNames.h"
 #include "platform/DebugLog.h"
 #include "platform/WorkerThread.h"
 #include "router/AppListFetch.h"
 #include "router/AppListProbe.h"
-#include "router/SetupControlNames.h"
 
 namespace fv {
 namespace {

@@ -10,13 +10,13 @@
 #include <thread>
 
 #include "LoopbackServer.h"
+#include "form/SetupControlNames.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DebugLog.h"
 #include "router/ConnectionTest.h"
 #include "router/LoginForms.h"
 #include "router/ProbeResults.h"
 #include "router/SessionLogin.h"
-#include "router/SetupControlNames.h"
 
 namespace fv {
 namespace {

@@ -7,9 +7,9 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "form/SetupControlNames.h"
 #include "i18n/MessageTexts.h"
 #include "router/LoginForms.h"
-#include "router/SetupControlNames.h"
 
 namespace fv {
 namespace {

@@ -1,7 +1,7 @@
 #include "settings/ConnectionCommit.h"
 
 #include "TestEnvironment.h"
-#include "platform/FormState.h"
+#include "form/FormState.h"
 #include "router/SettingsRecords.h"
 #include "settings/SetupDocument.h"
 #include "settings/SetupFieldRules.h"

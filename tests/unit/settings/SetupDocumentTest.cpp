@@ -1,9 +1,9 @@
 #include "settings/SetupDocument.h"
 
 #include "TestEnvironment.h"
+#include "form/FormState.h"
 #include "platform/AppPaths.h"
 #include "platform/DebugLog.h"
-#include "platform/FormState.h"
 #include "router/SettingsRecords.h"
 #include "settings/ConnectionCommit.h"
 #include "settings/ConnectionSettings.h"

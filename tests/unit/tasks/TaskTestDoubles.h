@@ -10,8 +10,8 @@
 
 #include "ClassifiedReply.h"
 #include "platform/TaskRunner.h"
+#include "router/RouterGateway.h"
 #include "tasks/QueueRowSource.h"
-#include "tasks/RouterGateway.h"
 
 namespace fv::test {
 
