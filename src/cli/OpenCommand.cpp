@@ -31,8 +31,9 @@ int OpenCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
         return found.exitCode;
     const TaskListRow* row = &*found.row;
     ClientCore& core = session.core();
-    GeneralSettingsRead read(gateway, core.records(), core.generalSettings());
-    if (!read.execute()) {
+    const GeneralSettingsRead::Result read = GeneralSettingsRead(gateway, core.records()).execute();
+    GeneralSettingsRead::apply(read, core.records(), core.generalSettings());
+    if (!read.answered) {
         const RouterFailure failure = RouterFailure::of(gateway.lastReply(), io.texts());
         io.error(failure.message);
         return failure.exitCode;

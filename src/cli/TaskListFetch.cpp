@@ -15,13 +15,14 @@ TaskListResult TaskListFetch::run(RouterGateway& gateway, const std::vector<Queu
                                   const MessageTexts& texts) {
     TaskListResult result;
     TaskTable table;
-    TaskReportFetch fetch(gateway, table);
-    if (!fetch.execute()) {
-        result.failure = fetch.answeredWithoutReport()
+    TaskReportFetch::Result fetched = TaskReportFetch(gateway, table).execute();
+    if (!fetched.read) {
+        result.failure = fetched.answeredWithoutReport
                              ? RouterFailure::forKind(FailureKind::NotAReport, texts)
                              : RouterFailure::of(lastReply ? lastReply() : RouterReply{}, texts);
         return result;
     }
+    table.replace(std::move(fetched.table));
     // One broken task must not hide the ones after it from a listing.
     ListBuildResult built = TaskListBuilder::buildRows(table, queue, BadProgress::ShowBlank);
     result.rows = std::move(built.rows);

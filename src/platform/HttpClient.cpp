@@ -1,13 +1,11 @@
 #include "platform/HttpClient.h"
 
 #include <curl/curl.h>
-#include <netdb.h>
 #include <strings.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <mutex>
 
 namespace fv {
@@ -98,52 +96,61 @@ int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
     return 0;
 }
 
-std::string socketError(int number, const char* systemMessage) {
-    return "Socket Error # " + std::to_string(number) + " " + systemMessage;
+TransportError connectError(long osErrno) {
+    switch (osErrno) {
+        case ECONNREFUSED:
+            return TransportError::Refused;
+        case ENETUNREACH:
+            return TransportError::NetworkUnreachable;
+        case EHOSTUNREACH:
+            return TransportError::HostUnreachable;
+        case ECONNRESET:
+            return TransportError::Reset;
+        case ECONNABORTED:
+            return TransportError::Aborted;
+        case ENETDOWN:
+            return TransportError::NetworkDown;
+        case ETIMEDOUT:
+            return TransportError::ConnectTimedOut;
+        default:
+            return TransportError::Other;
+    }
 }
 
-// The router protocol's callers test the original system's socket error numbers.
-std::string connectFailure(long osErrno) {
-    struct Row {
-        int errnoValue;
-        int number;
-    };
-    static constexpr Row kRows[] = {
-        {ECONNREFUSED, 10061}, {ENETUNREACH, 10051},  {EHOSTUNREACH, 10065},
-        {ECONNRESET, 10054},   {ECONNABORTED, 10053}, {ENETDOWN, 10050},
-    };
-    for (const Row& row : kRows)
-        if (row.errnoValue == osErrno)
-            return socketError(row.number, std::strerror(row.errnoValue));
-    if (osErrno == ETIMEDOUT)
-        return "Connect timed out.";
-    return std::string(curl_easy_strerror(CURLE_COULDNT_CONNECT));
+bool isTlsFailure(CURLcode code) {
+    switch (code) {
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_CLIENTCERT:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void classifyFailure(CURLcode code, const Exchange& ex, long osErrno, HttpResponse& res) {
     res.ok = false;
-    if (ex.cancelled) {
-        res.cancelled = true;
-        res.failureText = "Cancelled";
-    } else if (ex.readTimedOut) {
-        res.timedOut = true;
-        res.failureText = "Read timed out.";
-    } else if (ex.tooLarge) {
-        res.failureText = "Reply too large";
-    } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        res.timedOut = true;
-        res.failureText = res.replied ? "Read timed out." : "Connect timed out.";
-    } else if (code == CURLE_COULDNT_RESOLVE_HOST) {
-        res.failureText = socketError(11001, gai_strerror(EAI_NONAME));
-    } else if (code == CURLE_COULDNT_CONNECT) {
-        res.failureText = connectFailure(osErrno);
-    } else if (code == CURLE_GOT_NOTHING) {
-        res.failureText = "Connection Closed Gracefully.";
-    } else if ((code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR) && osErrno == ECONNRESET) {
-        res.failureText = socketError(10054, std::strerror(ECONNRESET));
-    } else {
-        res.failureText = curl_easy_strerror(code);
-    }
+    if (ex.cancelled)
+        res.error = TransportError::Cancelled;
+    else if (ex.readTimedOut)
+        res.error = TransportError::ReadTimedOut;
+    else if (ex.tooLarge)
+        res.error = TransportError::TooLarge;
+    else
+        res.error = transportErrorOf(code, osErrno, res.replied);
+    if (res.error == TransportError::Other || res.error == TransportError::Tls)
+        res.libraryText = curl_easy_strerror(code);
 }
 
 bool hasControl(const std::string& text) {
@@ -240,16 +247,35 @@ CURLcode performPolling(CURL* easy) {
 
 }  // namespace
 
+TransportError transportErrorOf(int curlCode, long osErrno, bool replied) {
+    const auto code = static_cast<CURLcode>(curlCode);
+    if (code == CURLE_OK)
+        return TransportError::None;
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        return replied ? TransportError::ReadTimedOut : TransportError::ConnectTimedOut;
+    if (code == CURLE_COULDNT_RESOLVE_HOST)
+        return TransportError::HostNotFound;
+    if (code == CURLE_COULDNT_CONNECT)
+        return connectError(osErrno);
+    if (code == CURLE_GOT_NOTHING)
+        return TransportError::ClosedByPeer;
+    if ((code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR) && osErrno == ECONNRESET)
+        return TransportError::Reset;
+    if (isTlsFailure(code))
+        return TransportError::Tls;
+    return TransportError::Other;
+}
+
 HttpResponse HttpClient::perform(const HttpRequest& request) {
     initCurlOnce();
     HttpResponse response;
     if (hasControl(request.url)) {
-        response.failureText = "Invalid address";
+        response.error = TransportError::InvalidAddress;
         return response;
     }
     CURL* easy = curl_easy_init();
     if (!easy) {
-        response.failureText = "HTTP client could not be created";
+        response.error = TransportError::NoClient;
         return response;
     }
     Exchange ex;
@@ -273,9 +299,10 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         classifyFailure(code, ex, osErrno, response);
     } else if (status >= 200 && status < 300) {
         response.ok = true;
-    } else {
-        response.failureText = response.statusText.empty() ? "HTTP/1.1 " + std::to_string(status)
-                                                           : response.statusText;
+    } else if (!response.replied) {
+        // No status line, yet no error either: what there is to tell is the status number.
+        response.error = TransportError::Other;
+        response.libraryText = "HTTP/1.1 " + std::to_string(status);
     }
     return response;
 }

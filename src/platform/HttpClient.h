@@ -10,7 +10,7 @@
 //     req.url = "http://127.0.0.1:8081/path?x=1";
 //     req.setHeader("User-Agent", "KOVAFVUtility/2.2");
 //     fv::HttpResponse res = fv::HttpClient().perform(req);
-//     if (!res.ok) log(res.failureText);
+//     if (!res.ok) log(res.failureText());
 // For a POST set req.method = Post, req.body and req.contentType (see MultipartBody).
 #pragma once
 
@@ -22,6 +22,11 @@ class HttpClient final : public HttpTransport {
   public:
     HttpResponse perform(const HttpRequest& request) override;
 };
+
+// The kind of a failed exchange from libcurl's result code and the socket's errno (the
+// client's own stops, cancel, read time-out and size cap, are told before it): refused, host
+// not found, reset, time-outs, TLS and the rest.
+TransportError transportErrorOf(int curlCode, long osErrno, bool replied);
 
 // The process-wide real transport.
 HttpTransport& defaultHttpTransport();

@@ -1,11 +1,12 @@
-// The outcome of one HTTP exchange. The router layer's classification (RouterOutcome) finds
-// codes ("200", "401", "10061", ...) in statusText and failureText as substrings, so neither
-// ever holds a port number, a host name or a duration that could contain such digits by
-// accident.
+// The outcome of one HTTP exchange: the status that arrived and, beside it, the typed
+// transport error. Callers decide on statusCode and error; failureText() is the text a log
+// line shows.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "platform/TransportError.h"
 
 namespace fv {
 
@@ -14,8 +15,6 @@ struct HttpResponse {
     bool replied = false;
     // The exchange completed with a 1xx/2xx status.
     bool ok = false;
-    bool timedOut = false;
-    bool cancelled = false;
 
     int statusCode = 0;
     // The reply's status line, e.g. "HTTP/1.1 200 OK" (no line break); empty without reply.
@@ -24,11 +23,17 @@ struct HttpResponse {
     std::vector<std::string> headerLines;
     std::string body;
 
-    // Empty on success. For an error status (3xx included: redirects are never followed)
-    // the status line; for a network failure "Socket Error # <number> <system message>",
-    // numbered as the router protocol's callers expect (10061 refused, 11001 host not
-    // found); a time-out carries no number.
-    std::string failureText;
+    // None when the exchange ran to its end, whatever the status.
+    TransportError error = TransportError::None;
+    // The HTTP library's own message for an error of kind Tls or Other.
+    std::string libraryText;
+
+    bool timedOut() const { return isTimeOut(error); }
+    bool cancelled() const { return error == TransportError::Cancelled; }
+
+    // Empty on success. For a transport error its text (transportErrorText); for an error
+    // status (3xx included: redirects are never followed) the status line.
+    std::string failureText() const;
 };
 
 }  // namespace fv

@@ -6,25 +6,31 @@
 
 #include "form/SetupControlNames.h"
 #include "router/AppListProbe.h"
+#include "router/ProbeScratch.h"
 
 namespace fv {
 
-AppListProbeOutcome AppListFetch::run(const RouterContext& ctx) {
+AppListProbeOutcome AppListFetch::run(const RouterContext& ctx, const ProbeState& start) {
     const QString host = ctx.records->connection().ServerAddress;
-    const AspPageParse parse = probeAppList(ctx, host);
+    const ProbeScratch scratch(ctx, start);
+    const AspPageParse parse = probeAppList(scratch.context(), host);
     AppListProbeOutcome outcome;
     outcome.serviceLineRead = parse.serviceLineFound && parse.complete;
-    outcome.enabled = ctx.probe->get().enabled;
+    outcome.learnt = scratch.learnt();
+    outcome.enabled = outcome.learnt.enabled;
     return outcome;
 }
 
 void AppListFetch::start(TaskRunner& runner, const RouterContext& ctx, FormState& setup) {
     QPointer<FormState> form(&setup);
     auto outcome = std::make_shared<AppListProbeOutcome>();
-    runner.run([ctx, outcome] { *outcome = run(ctx); },
-               [form, outcome] {
-                   if (form)
-                       onAppListProbed(*form, *outcome);
+    ProbeResults* shared = ctx.probe;
+    runner.run([ctx, start = shared->get(), outcome] { *outcome = run(ctx, start); },
+               [form, shared, outcome] {
+                   if (!form)
+                       return;
+                   shared->adopt(outcome->learnt, ProbeResults::ProbeKind::Worker);
+                   onAppListProbed(*form, *outcome);
                });
 }
 

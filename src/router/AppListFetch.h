@@ -7,6 +7,7 @@
 
 #include "form/FormState.h"
 #include "platform/TaskRunner.h"
+#include "router/ProbeResults.h"
 #include "router/RouterContext.h"
 
 namespace fv {
@@ -14,16 +15,19 @@ namespace fv {
 struct AppListProbeOutcome {
     bool serviceLineRead = false;  // this probe read a complete service line
     std::string enabled;           // the enabled flag after the probe
+    ProbeState learnt;             // the probe results after the probe, to adopt
 };
 
 class AppListFetch {
   public:
-    // ctx.probe is required. The probe runs through the client's runner; the callback runs
-    // on setup's thread and is dropped when setup is gone by then.
+    // ctx.probe is required. The probe runs through the client's runner on a copy of the
+    // results; the callback adopts them and sets the choice on setup's thread, and is dropped
+    // when setup is gone by then.
     static void start(TaskRunner& runner, const RouterContext& ctx, FormState& setup);
 
-    // The probe itself (the worker's body).
-    static AppListProbeOutcome run(const RouterContext& ctx);
+    // The probe itself (the worker's body): reads the record's address, probes against a copy
+    // of start and writes nothing shared.
+    static AppListProbeOutcome run(const RouterContext& ctx, const ProbeState& start);
 };
 
 // The callback: selects "enable" when the flag is exactly "yes", otherwise "disable". A probe

@@ -1,6 +1,5 @@
 #include "router/AppListProbe.h"
 
-#include <algorithm>
 
 #include "platform/DebugLog.h"
 #include "router/CommaText.h"
@@ -24,15 +23,6 @@ std::string portOfLine(const std::string& line) {
     return line.substr(18, line.size() - 20);
 }
 
-// A success reply other than 200 has always counted as refused when one of its page lines
-// names the socket error; the probe keeps reading it so.
-bool pageNamesRefusal(const HttpResponse& res, const std::vector<std::string>& lines) {
-    if (!res.ok)
-        return false;
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const std::string& line) { return contains(line, "10061"); });
-}
-
 struct ProbeRun {
     bool direct = false;
     std::string address;
@@ -53,7 +43,7 @@ AspPageParse probe(const RouterContext& ctx, const ProbeRun& run) {
     std::vector<std::string> lines;
     AspPageParse parse;
     const HttpResponse res = ctx.transport->perform(req);
-    std::string failure = res.ok ? std::string() : res.failureText;
+    std::string failure = res.ok ? std::string() : res.failureText();
     if (res.ok) {
         lines = splitPageLines(res.body);
         parse = parseAppListPage(lines, run.direct, results);
@@ -72,7 +62,8 @@ AspPageParse probe(const RouterContext& ctx, const ProbeRun& run) {
             "of 200 OK");
         return parse;
     }
-    if (run.direct && (outcome.kind == FailureKind::Refused || pageNamesRefusal(res, lines)))
+    // Only a refused connection is a refusal, whatever a page's lines may say.
+    if (run.direct && outcome.kind == FailureKind::Refused)
         results.edit([](ProbeState& s) { s.connectionRefused = true; });
     DebugLog::write("GetFVInfoPage - http Get fail or interupt not 200");
     return parse;

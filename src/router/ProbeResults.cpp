@@ -19,6 +19,17 @@ void ProbeResults::edit(const std::function<void(ProbeState&)>& edit) {
     edit(state_);
 }
 
+void ProbeResults::adopt(const ProbeState& learnt, ProbeKind kind) {
+    std::lock_guard lock(mutex_);
+    state_.servicePort = learnt.servicePort;
+    state_.installed = learnt.installed;
+    state_.enabled = learnt.enabled;
+    if (kind == ProbeKind::Direct) {
+        state_.version = learnt.version;
+        state_.connectionRefused = state_.connectionRefused || learnt.connectionRefused;
+    }
+}
+
 int ProbeResults::serviceLevel() const {
     return serviceLevelOf(get().version);
 }

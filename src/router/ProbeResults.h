@@ -1,5 +1,6 @@
-// What the application-list probe learnt, shared by the probe (writer, any thread), the login
-// (service level) and the service test (port). Process-wide in the running program.
+// What the application-list probe learnt, shared by the probe (writer), the login (service
+// level) and the service test (port). Process-wide in the running program. Probes on worker
+// threads work on a copy (ProbeScratch) that the caller adopts on its own thread.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,10 @@ class ProbeResults {
     void set(const ProbeState& state);
     // Runs edit under the lock; edit must not block or call back.
     void edit(const std::function<void(ProbeState&)>& edit);
+    // Takes what a probe on a copy learnt: the port and the two flags; a direct probe also
+    // the version and the refusal (which no probe clears).
+    enum class ProbeKind { Direct, Worker };
+    void adopt(const ProbeState& learnt, ProbeKind kind);
 
     // The value of the version's leading decimal digits, 0 without any.
     int serviceLevel() const;

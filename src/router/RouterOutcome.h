@@ -1,6 +1,6 @@
-// The typed outcome of one router exchange, classified once from its response so that no
-// caller has to search status lines or failure texts for codes. The texts are kept as they
-// came: logs and labels show them unchanged.
+// The typed outcome of one router exchange, classified once from its response's status code
+// and transport error so that no caller has to read status lines or failure texts. The texts
+// are kept as they came: logs and labels show them unchanged.
 #pragma once
 
 #include <string>
@@ -20,11 +20,15 @@ class RouterOutcome {
     std::string statusText;   // the status line, when one arrived
     std::string failureText;  // when the exchange failed: its cause as reported
 
-    // A code counts wherever it appears in the status line that arrived or in the failure
-    // text of a failed exchange (as a substring, case-sensitive): an error status leaves its
-    // status line as the failure text, a socket error its number. When the texts name
-    // several codes, the first rule in the classifier's order wins.
+    // The status that arrived decides first (200, 307, 404, 401 and 600 are the router's
+    // answers, also when the body then failed to arrive), then the transport error.
     static RouterOutcome of(const HttpResponse& response, Expecting expecting = Expecting::AnyPage);
+
+    // The kind a status code stands for; OtherStatus for a code the router protocol does not
+    // name.
+    static FailureKind kindOfStatus(int statusCode);
+    // The kind a transport error stands for; Other for one no caller tells apart.
+    static FailureKind kindOfError(TransportError error);
 
     // A reply holding "?xml" anywhere is some other page of the router, not a task report.
     static bool isOtherPage(std::string_view body);

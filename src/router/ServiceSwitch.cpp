@@ -42,9 +42,18 @@ struct ServiceSwitch::State {
             PELUtil_FreeHandle(handle);
     }
 
-    // Worker side: the library's handle, its calls and the account flag.
-    int execute(const ServiceSwitchRequest& request, const ConnectionProfile& account) {
-        if (!accepted.load()) {
+    struct Sent {
+        int result = PELUTIL_E_NETWORK;
+        bool accepted = false;  // the router has accepted the account (now or before)
+    };
+
+    // Worker side: the library's handle and its calls. Whether the account was accepted goes
+    // back in the result; the done callback keeps it.
+    Sent execute(const ServiceSwitchRequest& request, const ConnectionProfile& account,
+                 bool acceptedBefore) {
+        Sent sent;
+        sent.accepted = acceptedBefore;
+        if (!acceptedBefore) {
             const UtilityAddress address =
                 utilityAddressFor(request.authMethod, request.authPortText);
             const std::string host = account.ServerAddress.toStdString();
@@ -58,15 +67,14 @@ struct ServiceSwitch::State {
                                 .arg(address.https)
                                 .arg(hostResult)
                                 .arg(authResult));
-            if (authResult == PELUTIL_OK)
-                accepted.store(true);
+            sent.accepted = authResult == PELUTIL_OK;
         }
         if (settleMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-        const int result = calls.enableService(handle, request.enable ? 1 : 0);
+        sent.result = calls.enableService(handle, request.enable ? 1 : 0);
         DebugLog::write(
-            QString("ServiceSwitch: enable %1 -> %2").arg(request.enable ? 1 : 0).arg(result));
-        return result;
+            QString("ServiceSwitch: enable %1 -> %2").arg(request.enable ? 1 : 0).arg(sent.result));
+        return sent;
     }
 
     // UI-thread side.
@@ -116,17 +124,21 @@ void ServiceSwitch::startNext(const std::shared_ptr<State>& state) {
     state->waiting.pop_front();
     state->running = true;
     const ConnectionProfile account = state->records->connection();
-    auto result = std::make_shared<int>(PELUTIL_E_NETWORK);
-    state->runner->run([state, request = next.request, account,
-                        result] { *result = state->execute(request, account); },
-                       [state, result, done = std::move(next.done)] {
-                           if (state->switchGone)
-                               return;
-                           if (done)
-                               done(*result);
-                           if (!state->switchGone)
-                               startNext(state);
-                       });
+    auto sent = std::make_shared<State::Sent>();
+    state->runner->run(
+        [state, request = next.request, account, acceptedBefore = state->accepted.load(), sent] {
+            *sent = state->execute(request, account, acceptedBefore);
+        },
+        [state, sent, done = std::move(next.done)] {
+            if (state->switchGone)
+                return;
+            if (sent->accepted)
+                state->accepted = true;
+            if (done)
+                done(sent->result);
+            if (!state->switchGone)
+                startNext(state);
+        });
 }
 
 }  // namespace fv

@@ -92,42 +92,6 @@ void logAccountOutcome(LoginOutcome outcome) {
     }
 }
 
-// The kind the two checks read, in their own order of the codes: 200, 307 and (the login
-// only) 404 in the status line, then 401 in it or 11001 in the failure, then 600. The shared
-// order differs where a router's error status line names several codes (600 beside 11001,
-// say); a kind the checks know that their order does not give is no more than a failure.
-FailureKind loginKind(const HttpResponse& res, bool account) {
-    const std::string status = res.replied ? res.statusText : std::string();
-    const std::string failure = res.ok ? std::string() : res.failureText;
-    const auto names = [](const std::string& text, const char* code) {
-        return text.find(code) != std::string::npos;
-    };
-    if (names(status, "200"))
-        return FailureKind::None;
-    if (names(status, "307"))
-        return FailureKind::Redirect;
-    if (!account && names(status, "404"))
-        return FailureKind::NotFound;
-    if (names(status, "401"))
-        return FailureKind::Unauthorized;
-    if (names(failure, "11001"))
-        return FailureKind::HostNotFound;
-    if (names(status, "600"))
-        return FailureKind::Busy;
-    const FailureKind kind = RouterOutcome::of(res).kind;
-    switch (kind) {
-        case FailureKind::None:
-        case FailureKind::Redirect:
-        case FailureKind::NotFound:
-        case FailureKind::Unauthorized:
-        case FailureKind::HostNotFound:
-        case FailureKind::Busy:
-            return FailureKind::Other;
-        default:
-            return kind;
-    }
-}
-
 }  // namespace
 
 LoginOutcome classifyLogin(FailureKind kind) {
@@ -212,10 +176,10 @@ LoginOutcome fetchSessionToken(const RouterContext& ctx, const QString& host) {
         parseSessionToken(ctx, std::string());
     }
     if (!res.ok)
-        DebugLog::write("SessionBaseGetTokenFunc - E.Message = " + res.failureText + "::end");
+        DebugLog::write("SessionBaseGetTokenFunc - E.Message = " + res.failureText() + "::end");
     DebugLog::write("SessionBaseGetTokenFunc(): " + status);
 
-    const LoginOutcome outcome = classifyLogin(loginKind(res, false));
+    const LoginOutcome outcome = classifyLogin(RouterOutcome::of(res).kind);
     logLoginOutcome(outcome);
     report(ctx, LoginCheck::Login, outcome, level);
     return outcome;
@@ -243,9 +207,9 @@ bool checkAccount(const RouterContext& ctx, const QString& host) {
 
     const HttpResponse res = ctx.transport->perform(req);
     if (!res.ok)
-        DebugLog::write("FVUserPwAuth - E.Message = " + res.failureText);
+        DebugLog::write("FVUserPwAuth - E.Message = " + res.failureText());
 
-    const LoginOutcome outcome = classifyAccountCheck(loginKind(res, true));
+    const LoginOutcome outcome = classifyAccountCheck(RouterOutcome::of(res).kind);
     logAccountOutcome(outcome);
     if (outcome != LoginOutcome::Success)
         report(ctx, LoginCheck::AccountCheck, outcome, level);
@@ -290,7 +254,7 @@ bool testService(const RouterContext& ctx, const QString& host) {
     const HttpResponse res = ctx.transport->perform(req);
     if (res.ok)
         return true;
-    DebugLog::write("TestFVHttpSrv - http connect fault!;" + res.failureText);
+    DebugLog::write("TestFVHttpSrv - http connect fault!;" + res.failureText());
     return serviceAnswersDespiteFailure(RouterOutcome::of(res).kind);
 }
 

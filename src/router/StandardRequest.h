@@ -8,7 +8,7 @@
 //     fv::HttpResponse res = fv::performStandardGet(ctx, conn, fv::request_kind::TaskCommand,
 //                                                   "//ferrovane//fv_apply.cgi?x=1" +
 //                                                   fv::makeCacheBreaker());
-//     if (!res.ok) fv::DebugLog::write("... E.Message = " + res.failureText);
+//     if (!res.ok) fv::DebugLog::write("... E.Message = " + res.failureText());
 //
 // Or, for extra headers or a POST, prepareStandardRequest, adjust, then ctx.transport->perform.
 // RouterOutcome::of(res) tells why a request failed; nothing else reads codes from the texts.

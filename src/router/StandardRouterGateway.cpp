@@ -4,25 +4,22 @@
 #include "router/StandardRequest.h"
 
 namespace fv {
-namespace {
 
-RouterReply replyOf(HttpResponse response, bool expectsReport) {
+RouterReply StandardRouterGateway::replyOf(HttpResponse response, bool expectsReport) {
     const RouterOutcome outcome =
         RouterOutcome::of(response, expectsReport ? RouterOutcome::Expecting::Report
                                                   : RouterOutcome::Expecting::AnyPage);
     RouterReply reply;
     reply.ok = response.ok;
+    reply.failureText = outcome.failureText;
     reply.body = std::move(response.body);
     reply.statusText = std::move(response.statusText);
-    reply.failureText = std::move(response.failureText);
     if (!reply.ok && reply.failureText.empty())
         reply.failureText = reply.statusText.empty() ? "no reply" : reply.statusText;
     reply.kind = outcome.kind;
     reply.httpStatus = outcome.httpStatus;
     return reply;
 }
-
-}  // namespace
 
 RouterReply StandardRouterGateway::get(const RouterRequest& request) {
     // Each request copies the connection record once, as every worker does.

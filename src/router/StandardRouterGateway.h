@@ -20,6 +20,8 @@ class StandardRouterGateway final : public RouterGateway {
     static constexpr const char* kNoAddress = "No router address set up";
 
     RouterReply get(const RouterRequest& request) override;
+    // The reply a response makes, its outcome classified once (test gateways use it too).
+    static RouterReply replyOf(HttpResponse response, bool expectsReport);
     std::string cacheBreaker() override;
 
     // The reply of the most recent get(), whatever its outcome.

@@ -30,9 +30,9 @@ bool RouterSettingsRead::fetch(const char* path, std::string& text, Result& resu
             return true;
         }
         kind = RouterOutcome::of(res).kind;
-        failure = !res.failureText.empty()  ? res.failureText
-                  : !res.statusText.empty() ? res.statusText
-                                            : std::string("no reply");
+        failure = !res.failureText().empty() ? res.failureText()
+                  : !res.statusText.empty()  ? res.statusText
+                                             : std::string("no reply");
     }
     DebugLog::write("TFVPageGetBTSettingThread - http connect fault!; E.Message = " + failure);
     if (result.failure == FailureKind::None) {
@@ -46,18 +46,25 @@ RouterSettingsRead::Result RouterSettingsRead::execute() {
     DebugLog::write("TFVPageGetBTSettingThread::Execute()");
     Result result;
     std::string text;
+    result.bt = bt_;
+    result.nzb = nzb_;
     if (fetch(kBtPath, text, result)) {
-        parseBtReply(text, bt_);
-        ctx_.records->setBt(bt_);
+        parseBtReply(text, result.bt);
         result.btRead = true;
     }
     if (fetch(kNzbPath, text, result)) {
-        parseNzbReply(text, nzb_);
-        ctx_.records->setNzb(nzb_);
+        parseNzbReply(text, result.nzb);
         result.nzbRead = true;
     }
     DebugLog::write("TFVPageGetBTSettingThread::Execute()-end");
     return result;
+}
+
+void RouterSettingsRead::apply(const Result& result, SettingsRecords& records) {
+    if (result.btRead)
+        records.setBt(result.bt);
+    if (result.nzbRead)
+        records.setNzb(result.nzb);
 }
 
 }  // namespace fv

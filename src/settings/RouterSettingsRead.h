@@ -2,7 +2,8 @@
 // script: two GETs, each parsed into its record. Logs in first when no session is held.
 //
 // Built on the caller's thread, where it copies the connection and both records; execute()
-// blocks (run it on a worker) and stores each record that was read back into the records.
+// blocks (run it on a worker) and returns the records it read without touching the shared
+// ones; apply() stores them, on the caller's thread.
 #pragma once
 
 #include <string>
@@ -26,6 +27,9 @@ class RouterSettingsRead {
         // The first failed exchange's outcome (None when both answered).
         FailureKind failure = FailureKind::None;
         std::string failureText;
+        // What was read, or the copies taken at construction.
+        RouterBtSettings bt;
+        RouterNzbSettings nzb;
         bool complete() const { return btRead && nzbRead; }
     };
 
@@ -33,9 +37,8 @@ class RouterSettingsRead {
 
     Result execute();
 
-    // The values after execute(): what was read, or the copies taken at construction.
-    const RouterBtSettings& bt() const { return bt_; }
-    const RouterNzbSettings& nzb() const { return nzb_; }
+    // Stores each record the read got into the shared records.
+    static void apply(const Result& result, SettingsRecords& records);
 
   private:
     // One GET; true with the reply's lines joined in text.

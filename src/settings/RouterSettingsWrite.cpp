@@ -104,9 +104,9 @@ RouterSettingsWrite::Result RouterSettingsWrite::execute() {
             result.written = true;
         } else {
             result.failure = RouterOutcome::of(res).kind;
-            result.failureText = !res.failureText.empty()  ? res.failureText
-                                 : !res.statusText.empty() ? res.statusText
-                                                           : std::string("no reply");
+            result.failureText = !res.failureText().empty() ? res.failureText()
+                                 : !res.statusText.empty()  ? res.statusText
+                                                            : std::string("no reply");
         }
     }
     if (!result.written)

@@ -19,7 +19,7 @@ TaskView::TaskView(Deps deps)
 }
 
 void TaskView::view() {
-    if (deps_.state->offline.load())
+    if (deps_.state->offline)
         return;
     const int row = deps_.model->selectedRow();
     if (row < 0 || row >= deps_.model->rowCount())

@@ -25,14 +25,15 @@ std::string diskAndFolders(const std::string& item) {
 
 }  // namespace
 
-void GeneralSettingsRead::parseReturnText(std::string_view text, GeneralSettingsValues& values) {
+std::optional<GeneralSettingsValues::Values> GeneralSettingsRead::parseReturnText(
+    std::string_view text) {
     const std::vector<std::string> items = splitCommaText(text);
     if (items.size() < 6) {
         DebugLog::write("TFVPageGeneralSettingThread::ParseReturnText():<6" + std::string(text));
-        return;
+        return std::nullopt;
     }
     if (items.size() < 16)
-        return;
+        return std::nullopt;
     const std::string s = diskAndFolders(items[6]);
     const size_t slash = s.find('/');
     const std::string disk = slash == std::string::npos ? std::string() : s.substr(0, slash);
@@ -51,10 +52,10 @@ void GeneralSettingsRead::parseReturnText(std::string_view text, GeneralSettings
     v.DownloadDisk = text8(disk);
     v.DownloadFolder = text8(folder);
     v.GeneralRouterName = text8(items[15]);
-    values.set(v);
+    return v;
 }
 
-bool GeneralSettingsRead::execute() {
+GeneralSettingsRead::Result GeneralSettingsRead::execute() {
     RouterRequest request;
     request.pathAndQuery = std::string(kPath) + gateway_.cacheBreaker();
     request.connectTimeoutMs = kTimeoutMs;
@@ -64,15 +65,25 @@ bool GeneralSettingsRead::execute() {
     // redirect only says that the session this read carried has ended.
     const QString sentSession = records_.sessionTokenHeader();
     const RouterReply reply = gateway_.get(request);
+    Result result;
     if (!reply.ok) {
         DebugLog::write("TFVPageGeneralSettingThread - http connect fault!; E.Message = " +
                         reply.failureText);
         if (reply.kind == FailureKind::Redirect)
-            records_.endSessionIfStill(sentSession);
-        return false;
+            result.endedSession = sentSession;
+        return result;
     }
-    parseReturnText(reply.body, values_);
-    return true;
+    result.answered = true;
+    result.values = parseReturnText(reply.body);
+    return result;
+}
+
+void GeneralSettingsRead::apply(const Result& result, SettingsRecords& records,
+                                GeneralSettingsValues& values) {
+    if (result.endedSession)
+        records.endSessionIfStill(*result.endedSession);
+    if (result.values)
+        values.set(*result.values);
 }
 
 }  // namespace fv

@@ -1,8 +1,13 @@
 // The general-settings read of every refresh tick: the service's download folder (item 6)
 // and the router's device name (item 15). A redirect (307: the session expired) ends the
 // session so the next request logs in again.
+//
+// execute() runs on a worker and writes nothing shared; apply() puts its result in place on
+// the UI thread.
 #pragma once
 
+#include <QString>
+#include <optional>
 #include <string_view>
 
 #include "router/RouterGateway.h"
@@ -17,20 +22,31 @@ class GeneralSettingsRead {
     static constexpr const char* kPath =
         "//ferrovane//fv_apply.cgi?action_mode=initial&download_type=General";
 
-    GeneralSettingsRead(RouterGateway& gateway, SettingsRecords& records,
-                        GeneralSettingsValues& values)
-        : gateway_(gateway), records_(records), values_(values) {}
+    struct Result {
+        bool answered = false;
+        // The values of a reply of at least 16 items.
+        std::optional<GeneralSettingsValues::Values> values;
+        // The session header the request carried, when a redirect said that session ended.
+        std::optional<QString> endedSession;
+    };
 
-    // True when the router answered.
-    bool execute();
+    // records is only read (the session the request carries).
+    GeneralSettingsRead(RouterGateway& gateway, const SettingsRecords& records)
+        : gateway_(gateway), records_(records) {}
 
-    // Replaces the values from a reply of at least 16 items; keeps them otherwise.
-    static void parseReturnText(std::string_view text, GeneralSettingsValues& values);
+    Result execute();
+
+    // Keeps the values read and ends the session a redirect named, unless a login has
+    // replaced it meanwhile.
+    static void apply(const Result& result, SettingsRecords& records,
+                      GeneralSettingsValues& values);
+
+    // The values of a reply of at least 16 items; none otherwise (the old ones are kept).
+    static std::optional<GeneralSettingsValues::Values> parseReturnText(std::string_view text);
 
   private:
     RouterGateway& gateway_;
-    SettingsRecords& records_;
-    GeneralSettingsValues& values_;
+    const SettingsRecords& records_;
 };
 
 }  // namespace fv

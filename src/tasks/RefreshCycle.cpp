@@ -66,18 +66,22 @@ void RefreshCycle::startFetch() {
         return;
     }
     fetchRunning_ = true;
-    auto state = d_.state;
     auto table = d_.table;
     auto gateway = d_.gateway;
+    auto result = std::make_shared<TaskReportFetch::Result>();
     d_.runner->run(
-        [state, table, gateway] {
-            TaskReportFetch fetch(*gateway, *table);
-            state->offline = !fetch.execute();
-        },
-        [this] {
+        [table, gateway, result] { *result = TaskReportFetch(*gateway, *table).execute(); },
+        [this, result] {
             fetchRunning_ = false;
-            onReportFetched();
+            applyFetch(std::move(*result));
         });
+}
+
+void RefreshCycle::applyFetch(TaskReportFetch::Result&& result) {
+    if (result.read)
+        d_.table->replace(std::move(result.table));
+    d_.state->offline = !result.read;
+    onReportFetched();
 }
 
 void RefreshCycle::startGeneralRead() {
@@ -86,15 +90,13 @@ void RefreshCycle::startGeneralRead() {
         return;
     generalRunning_ = true;
     auto gateway = d_.gateway;
-    auto general = d_.general;
-    SettingsRecords* records = d_.records;
+    const SettingsRecords* records = d_.records;
+    auto result = std::make_shared<GeneralSettingsRead::Result>();
     d_.runner->run(
-        [gateway, records, general] {
-            GeneralSettingsRead read(*gateway, *records, *general);
-            read.execute();
-        },
-        [this] {
+        [gateway, records, result] { *result = GeneralSettingsRead(*gateway, *records).execute(); },
+        [this, result] {
             generalRunning_ = false;
+            GeneralSettingsRead::apply(*result, *d_.records, *d_.general);
             onGeneralSettingsRead();
         });
 }

@@ -19,6 +19,7 @@
 #include "tasks/QueueRowSource.h"
 #include "tasks/RefreshState.h"
 #include "tasks/TaskListModel.h"
+#include "tasks/TaskReportFetch.h"
 #include "tasks/TaskTable.h"
 
 namespace fv {
@@ -31,7 +32,8 @@ class RefreshCycle {
         const MessageTexts* texts = &MessageTexts::english();
         FormState* setupForm = nullptr;  // holds the service enable/disable choice; may be null
         Timer* timerGetFVPage = nullptr;
-        // Must outlive every worker (the app waits for all workers before it ends).
+        // Must outlive every worker (the app waits for all workers before it ends). Workers
+        // only read it; what they learn is applied on the UI thread.
         SettingsRecords* records = nullptr;
         std::shared_ptr<RefreshState> state;
         std::shared_ptr<TaskTable> table;
@@ -69,6 +71,8 @@ class RefreshCycle {
     void setServiceChoiceEnabled(bool on);
     void startListBuild();
     void startFetch();
+    // The fetch's end on the UI thread: its table put in place, online or offline decided.
+    void applyFetch(TaskReportFetch::Result&& result);
     void startGeneralRead();
 
     Deps d_;

@@ -1,15 +1,14 @@
-// The main window's state that the refresh cycle and the task commands share. Everything
-// but the offline flag is UI-thread only; the flag is also written by fetch and command
-// workers, hence atomic.
+// The main window's state that the refresh cycle and the task commands share. UI thread only:
+// the fetch and command workers return whether the router answered, and their done callbacks
+// set the offline flag.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 namespace fv {
 
 struct RefreshState {
-    std::atomic<bool> offline{true};
+    bool offline = true;
     int32_t failureCounter = 0;
     // 0 at start and after a task removal; the next successful fetch resets the list and
     // sets it to 6. 5 also means a reset is pending.

@@ -135,14 +135,16 @@ void TaskCommands::sendCommand(TaskCommand command, const std::string& taskId,
                                const std::string& downloadType) {
     auto worker = std::make_shared<TaskCommandRequest>(
         *d_.gateway, TaskCommandText::build(command, taskId, downloadType));
-    // The worker keeps the gateway and the state alive for as long as it runs.
+    // The worker keeps the gateway alive for as long as it runs; whether the router answered
+    // reaches the refresh state on the UI thread.
     auto gateway = d_.gateway;
-    auto state = d_.state;
-    d_.runner->run([worker, gateway, state] { state->offline = !worker->execute(); },
-                   [this] { onCommandSent(); });
+    auto answered = std::make_shared<bool>(false);
+    d_.runner->run([worker, gateway, answered] { *answered = worker->execute(); },
+                   [this, answered] { onCommandSent(*answered); });
 }
 
-void TaskCommands::onCommandSent() {
+void TaskCommands::onCommandSent(bool answered) {
+    d_.state->offline = !answered;
     DebugLog::write("TFormMain::FVPageButtonControlThreadDone");
     const bool local = d_.isLocalMode ? d_.isLocalMode() : true;
     d_.timerGetFVPage->setInterval(local ? 2000 : 5000);

@@ -61,7 +61,8 @@ class TaskCommands {
 
     void sendCommand(TaskCommand command, const std::string& taskId,
                      const std::string& downloadType);
-    void onCommandSent();
+    // The command's end on the UI thread: the offline flag follows whether the router answered.
+    void onCommandSent(bool answered);
 
     // The button control and its English caption for a command.
     static QString buttonName(TaskCommand command);

@@ -7,8 +7,8 @@
 
 namespace fv {
 
-bool TaskReportFetch::execute() {
-    std::lock_guard gate(table_.fetchGate());
+TaskReportFetch::Result TaskReportFetch::execute() {
+    std::lock_guard gate(gate_.fetchGate());
     RouterRequest request;
     request.pathAndQuery = std::string(kPath) + gateway_.cacheBreaker();
     request.connectTimeoutMs = kTimeoutMs;
@@ -16,22 +16,25 @@ bool TaskReportFetch::execute() {
     request.loginFirst = true;
     request.expectsReport = true;
     const RouterReply reply = gateway_.get(request);
+    Result result;
     if (!reply.ok) {
         DebugLog::write("FVPageHttpGet - http connect fault!; E.Message = " + reply.failureText);
-        return false;
+        return result;
     }
     if (reply.kind == FailureKind::NotAReport) {
-        notAReport_ = true;
-        return false;
+        result.answeredWithoutReport = true;
+        return result;
     }
     if (!TaskReport::isReport(reply.body)) {
         // Garbage read as a list of no tasks would empty the list while the router is fine.
         DebugLog::write("FVPageHttpGet - the reply is not a task report");
-        notAReport_ = true;
-        return false;
+        result.answeredWithoutReport = true;
+        return result;
     }
-    table_.parseReport(reply.body);
-    return true;
+    TaskReport::Scratch scratch;
+    TaskReport::parse(reply.body, result.table, scratch);
+    result.read = true;
+    return result;
 }
 
 }  // namespace fv

@@ -117,8 +117,8 @@ int FileUpload::transferFile(const QString& path, const QString& checked, bool a
     const HttpResponse res = ctx_.transport->perform(req);
     std::string reply = res.body;
     if (!res.ok) {
-        DebugLog::write("TarnsferBT - E.Message = " + res.failureText);
-        reply += "\r\n" + res.failureText;
+        DebugLog::write("TarnsferBT - E.Message = " + res.failureText());
+        reply += "\r\n" + res.failureText();
     }
     result = classifyUploadAnswer(reply);
     if (result == kNoAnswer && res.ok)
@@ -143,7 +143,7 @@ void FileUpload::sendFileChoice(const QString& tempPath, const QString& checked)
     const HttpResponse res = ctx_.transport->perform(req);
     if (!res.ok)
         DebugLog::write("TarnsferBtSelectHttpGet - http connect fault!; E.Message = " +
-                        res.failureText);
+                        res.failureText());
     DebugLog::write("TMainForm::TarnsferSelectHttpGet()-end\r\n");
 }
 

@@ -70,15 +70,16 @@ TEST_F(RouterConnectionE2E, LoginOutcomes) {
 TEST_F(RouterConnectionE2E, SessionRouterServesTheTaskListAfterLogin) {
     sim.auth().setMode(AuthMode::Session);
     const ConnectionProfile conn = records.connection();
-    // Without logging in the session router redirects, which is a failure carrying 307.
+    // Without logging in the session router redirects, which is a failure with status 307.
     const HttpResponse refused = performStandardGet(ctx(), conn, request_kind::GeneralSettingsRead,
                                                     "//ferrovane//fv_print_status.cgi?x=1");
-    EXPECT_NE(refused.failureText.find("307"), std::string::npos) << refused.failureText;
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.statusCode, 307) << refused.failureText();
 
     const HttpResponse res =
         performStandardGet(ctx(), conn, request_kind::TaskListFetch,
                            "//ferrovane//fv_print_status.cgi?x=1" + makeCacheBreaker());
-    EXPECT_TRUE(res.ok) << res.failureText;
+    EXPECT_TRUE(res.ok) << res.failureText();
     EXPECT_FALSE(records.sessionTokenHeader().isEmpty());
     EXPECT_TRUE(checkAccount(ctx(), "127.0.0.1"));
 }
@@ -115,7 +116,7 @@ bool refusedSoon(std::uint16_t port) {
     req.url = "http://127.0.0.1:" + std::to_string(port) + "/";
     req.connectTimeoutMs = req.readTimeoutMs = 500;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        if (HttpClient().perform(req).failureText.find("10061") != std::string::npos)
+        if (HttpClient().perform(req).error == TransportError::Refused)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -31,12 +31,10 @@ using fv_fuzz::check;
 const QString kPassword = QStringLiteral("p>?~s\xfcw");
 
 // What the transport itself says when no status line came (never router bytes).
-const char* const kTransportFailures[] = {
-    "Socket Error # 10061 Connection refused",
-    "Socket Error # 11001 Host not found",
-    "Read timed out",
-    "Connection Closed Gracefully.",
-    "Socket Error # 10054 Connection reset by peer",
+const fv::TransportError kTransportFailures[] = {
+    fv::TransportError::Refused,      fv::TransportError::HostNotFound,
+    fv::TransportError::ReadTimedOut, fv::TransportError::ClosedByPeer,
+    fv::TransportError::Reset,        fv::TransportError::Tls,
 };
 constexpr size_t kTransportFailureCount = std::size(kTransportFailures);
 
@@ -101,17 +99,14 @@ std::vector<std::string> linesOf(std::string_view text) {
     return lines;
 }
 
-bool names(const std::string& text, const char* code) {
-    return text.find(code) != std::string::npos;
-}
-
-// The outcome the status words give, read in their order.
-fv::LoginOutcome expected(const std::string& status, const std::string& failure, bool account) {
-    if (names(status, "200") || names(status, "307") || (!account && names(status, "404")))
+// The outcome the status code gives, or without a status the transport error.
+fv::LoginOutcome expected(const fv::HttpResponse& res, bool account) {
+    const int status = res.replied ? res.statusCode : 0;
+    if (status == 200 || status == 307 || (!account && status == 404))
         return fv::LoginOutcome::Success;
-    if (names(status, "401") || names(failure, "11001"))
+    if (status == 401 || (!res.replied && res.error == fv::TransportError::HostNotFound))
         return fv::LoginOutcome::Rejected;
-    if (names(status, "600"))
+    if (status == 600)
         return fv::LoginOutcome::Busy;
     return fv::LoginOutcome::OtherFailure;
 }
@@ -121,16 +116,13 @@ fv::HttpResponse responseOf(uint8_t flags, int status, std::string_view text) {
     res.replied = flags & 1;
     const std::vector<std::string> lines = linesOf(text);
     if (!res.replied) {
-        res.timedOut = (flags >> 2) % kTransportFailureCount == 2;
-        res.failureText = kTransportFailures[(flags >> 2) % kTransportFailureCount];
+        res.error = kTransportFailures[(flags >> 2) % kTransportFailureCount];
         return res;
     }
     res.statusCode = status;
     res.statusText = lines[0];
     res.headerLines.assign(lines.begin() + 1, lines.end());
     res.ok = status >= 100 && status < 300;
-    if (!res.ok)
-        res.failureText = res.statusText;
     return res;
 }
 
@@ -156,22 +148,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OneReply transport(res);
     const fv::RouterContext ctx(records, transport);
 
-    const std::string statusSeen = res.replied ? res.statusText : std::string("0");
-    const std::string failureSeen = res.ok ? std::string() : res.failureText;
     std::vector<std::string> logged;
     {
         fv::LogCapture capture;
         if (account) {
             const QString before = records.sessionTokenHeader();
             const bool ok = fv::checkAccount(ctx, QStringLiteral("127.0.0.1"));
-            check(ok == (expected(statusSeen, failureSeen, true) == fv::LoginOutcome::Success),
-                  "the account check follows the status words");
+            check(ok == (expected(res, true) == fv::LoginOutcome::Success),
+                  "the account check follows the status code");
             check(records.sessionTokenHeader() == before, "the account check keeps the session");
         } else {
             const fv::LoginOutcome outcome =
                 fv::fetchSessionToken(ctx, QStringLiteral("127.0.0.1"));
-            check(outcome == expected(statusSeen, failureSeen, false),
-                  "the login follows the status words");
+            check(outcome == expected(res, false), "the login follows the status code");
             const std::string first =
                 res.replied && !res.headerLines.empty() ? res.headerLines[0] : std::string();
             const std::string token = fv::sessionTokenFromLine(first);

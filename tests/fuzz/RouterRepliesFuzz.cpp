@@ -178,9 +178,10 @@ void outcome(std::string_view bytes) {
     const auto flags = static_cast<uint8_t>(bytes[0]);
     res.replied = flags & 1;
     res.ok = flags & 2;
-    res.timedOut = flags & 4;
-    res.cancelled = flags & 8;
     const bool report = flags & 16;
+    const int errorBits = (flags >> 5) | ((flags >> 2) & 3) << 3;
+    res.error = static_cast<fv::TransportError>(errorBits %
+                                                (static_cast<int>(fv::TransportError::Other) + 1));
     res.statusCode = static_cast<uint8_t>(bytes[1]) << 8 | static_cast<uint8_t>(bytes[2]);
     std::string_view rest = bytes.substr(3);
     const size_t first = rest.find('\n');
@@ -188,7 +189,7 @@ void outcome(std::string_view bytes) {
     if (first != std::string_view::npos) {
         rest.remove_prefix(first + 1);
         const size_t second = rest.find('\n');
-        res.failureText = std::string(rest.substr(0, second));
+        res.libraryText = std::string(rest.substr(0, second));
         if (second != std::string_view::npos)
             res.body = std::string(rest.substr(second + 1));
     }
@@ -196,11 +197,10 @@ void outcome(std::string_view bytes) {
         report ? fv::RouterOutcome::Expecting::Report : fv::RouterOutcome::Expecting::AnyPage;
     const fv::RouterOutcome o = fv::RouterOutcome::of(res, expecting);
     check(o.httpStatus == (res.replied ? res.statusCode : 0), "the status only of a reply");
-    check(o.statusText == res.statusText && o.failureText == res.failureText,
+    check(o.statusText == res.statusText && o.failureText == res.failureText(),
           "the texts are kept as they came");
-    check(o.kind != fv::FailureKind::None ||
-              (res.replied && res.statusText.find("200") != std::string::npos),
-          "success only for a status line naming 200");
+    check(o.kind != fv::FailureKind::None || (res.replied && res.statusCode == 200),
+          "success only for a reply with status 200");
     if (report && res.ok && res.body.find("?xml") != std::string::npos)
         check(o.kind == fv::FailureKind::NotAReport, "another page is not a report");
     check(o.kind != fv::FailureKind::NotAReport || report, "not a report only when expected");

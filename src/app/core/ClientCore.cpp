@@ -81,7 +81,7 @@ ClientCore::~ClientCore() {
 void ClientCore::makeQueue(Options& options) {
     auto transfer = options.transfer ? std::move(options.transfer) : realTransfer;
     UploadQueue::Hooks hooks;
-    hooks.isOffline = [this] { return state_->offline.load(); };
+    hooks.isOffline = [this] { return state_->offline; };
     hooks.mergeQueueRows = [this] { cycle_->refreshOfflineRows(); };
     hooks.resetTaskListPosition = [this] { cycle_->resetList(); };
     hooks.restartRefreshTimer = [this](int ms) {
@@ -252,7 +252,8 @@ void ClientCore::readRouterSettings(std::function<void(const RouterSettingsRead:
     auto worker = std::make_shared<RouterSettingsRead>(ctx_);
     auto result = std::make_shared<RouterSettingsRead::Result>();
     runner_->run([worker, result] { *result = worker->execute(); },
-                 [result, done = std::move(done)] {
+                 [this, result, done = std::move(done)] {
+                     RouterSettingsRead::apply(*result, records_);
                      if (done)
                          done(*result);
                  });

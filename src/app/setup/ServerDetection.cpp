@@ -11,6 +11,7 @@
 #include "platform/DebugLog.h"
 #include "router/AppListProbe.h"
 #include "router/LoginForms.h"
+#include "router/ProbeScratch.h"
 #include "router/ServiceSwitch.h"
 #include "router/SessionLogin.h"
 
@@ -133,15 +134,21 @@ void ServerDetection::walkRow(std::size_t index) {
     const RouterContext ctx = core_.probeContext();
     auto port = std::make_shared<QString>();
     auto passed = std::make_shared<bool>(false);
+    auto learnt = std::make_shared<ProbeState>();
     std::weak_ptr<Walk> walk = walk_;
     core_.runner().run(
-        [ctx, ip, target, port, passed] {
-            *port = QString::fromStdString(fetchAppListPage(ctx, ip, target).port);
-            *passed = !port->isEmpty() && testService(ctx, ip);
+        [ctx, start = ctx.probe->get(), ip, target, port, passed, learnt] {
+            // The probe and the service test share a copy of the results; the walk adopts it.
+            const ProbeScratch scratch(ctx, start);
+            *port = QString::fromStdString(fetchAppListPage(scratch.context(), ip, target).port);
+            *passed = !port->isEmpty() && testService(scratch.context(), ip);
+            *learnt = scratch.learnt();
         },
-        [this, walk, index, port, passed] {
-            if (!walk.expired())
-                rowProbed(index, *port, *passed);
+        [this, walk, index, port, passed, learnt] {
+            if (walk.expired())
+                return;
+            core_.probeResults().adopt(*learnt, ProbeResults::ProbeKind::Direct);
+            rowProbed(index, *port, *passed);
         });
 }
 

@@ -5,6 +5,7 @@
 #include "router/AppListProbe.h"
 #include "router/ConnectionTest.h"
 #include "router/LoginForms.h"
+#include "router/ProbeScratch.h"
 
 namespace fv {
 namespace {
@@ -163,14 +164,20 @@ void WizardFlow::testAddress() {
     f.setVisible(kDetect2, false);
     const RouterContext ctx = core_.wizardTestContext();
     auto found = std::make_shared<bool>(false);
+    auto learnt = std::make_shared<ProbeState>();
     core_.runner().run(
-        [ctx, found] {
+        [ctx, start = ctx.probe->get(), found, learnt] {
             // The probe learns the service's port (and whether it is installed and enabled),
-            // which the service test then tries.
-            fetchAppListPage(ctx, ctx.forms->wizardHost(), ProbeTarget{});
-            *found = ConnectionTest::testServiceForWizard(ctx);
+            // which the service test then tries; both on a copy of the results.
+            const ProbeScratch scratch(ctx, start);
+            fetchAppListPage(scratch.context(), ctx.forms->wizardHost(), ProbeTarget{});
+            *found = ConnectionTest::testServiceForWizard(scratch.context());
+            *learnt = scratch.learnt();
         },
-        [this, found] { addressTested(*found); });
+        [this, found, learnt] {
+            core_.probeResults().adopt(*learnt, ProbeResults::ProbeKind::Direct);
+            addressTested(*found);
+        });
 }
 
 void WizardFlow::addressTested(bool found) {

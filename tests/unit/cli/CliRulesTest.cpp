@@ -137,40 +137,25 @@ TEST(MessageLanguageSection, MissingKeysKeepTheEnglishDefault) {
     EXPECT_EQ(MessageTexts::english()[Msg::FormMainMsg6], "Online") << "the English set stays";
 }
 
-TEST(RouterFailureKind, CodesInTheReplyDecide) {
+TEST(RouterFailureKind, StatusAndTransportErrorDecide) {
     using K = RouterFailure::Kind;
     const struct {
         const char* what;
-        RouterReply reply;
+        HttpResponse reply;
         K kind;
         int exitCode;
     } cases[] = {
-        {"refused",
-         {false, "", "", "Socket Error # 10061 Connection refused"},
-         K::Refused,
-         kExitRefused},
-        {"host unknown",
-         {false, "", "", "Socket Error # 11001 Host not found"},
-         K::HostNotFound,
+        {"refused", test::transportFailure(TransportError::Refused), K::Refused, kExitRefused},
+        {"host unknown", test::transportFailure(TransportError::HostNotFound), K::HostNotFound,
          kExitOffline},
-        {"time-out", {false, "", "", "Read timed out"}, K::NoAnswer, kExitOffline},
+        {"time-out", test::transportFailure(TransportError::ReadTimedOut), K::NoAnswer,
+         kExitOffline},
         {"nothing at all", {}, K::NoAnswer, kExitOffline},
-        {"account",
-         {false, "", "HTTP/1.1 401 Unauthorized", "HTTP/1.1 401 Unauthorized"},
-         K::Rejected,
-         kExitRejected},
-        {"busy",
-         {false, "", "HTTP/1.1 600 Other user", "HTTP/1.1 600 Other user"},
-         K::Busy,
-         kExitBusy},
-        {"other page",
-         {true, "<?xml version=\"1.0\"?><page/>", "HTTP/1.1 200 OK", ""},
-         K::NotAReport,
-         kExitOffline},
-        {"server error",
-         {false, "", "HTTP/1.1 500 Internal", "HTTP/1.1 500 Internal"},
-         K::NoAnswer,
-         kExitOffline},
+        {"account", test::answered(401, "HTTP/1.1 401 Unauthorized"), K::Rejected, kExitRejected},
+        {"busy", test::answered(600, "HTTP/1.1 600 Other user"), K::Busy, kExitBusy},
+        {"other page", test::answered(200, "HTTP/1.1 200 OK", "<?xml version=\"1.0\"?><page/>"),
+         K::NotAReport, kExitOffline},
+        {"server error", test::answered(500, "HTTP/1.1 500 Internal"), K::NoAnswer, kExitOffline},
     };
     for (const auto& c : cases) {
         // fvctl tells these apart after reading the task report.

@@ -189,6 +189,20 @@ TEST(AppListProbe, RefusedDirectProbeSetsFlagAndEmptiesPort) {
     EXPECT_TRUE(log.contains("GetFVInfoPage - http Get fail or interupt not 200"));
 }
 
+// A page that answers with another success status and names the socket error in its text is
+// no refused connection: the refusal comes from the transport, never from a page's words.
+TEST(AppListProbe, APageNamingTheSocketErrorIsNoRefusal) {
+    LoopbackServer server({{LoopbackServer::reply("HTTP/1.1 203 Non-Authoritative Information",
+                                                  {}, "Socket Error # 10061\r\n")}});
+    SettingsRecords records;
+    ProbeResults probe;
+    RouterContext ctx(records, defaultHttpTransport(), &probe);
+    LogCapture log;
+    fetchAppListPage(ctx, QString("127.0.0.1:%1").arg(server.port()), {});
+    EXPECT_FALSE(probe.get().connectionRefused);
+    EXPECT_TRUE(log.contains("GetFVInfoPage - http Get fail or interupt not 200"));
+}
+
 TEST(AppListProbe, HttpsProbeGoesToTheAuthenticationPort) {
     LoopbackServer tlsPort({{""}});
     SettingsRecords records;
@@ -231,13 +245,13 @@ TEST_P(ServiceChoice, SelectedFromTheProbe) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, ServiceChoice,
-    ::testing::Values(ChoiceCase{"yesSelectsEnable", {true, "yes"}, false, true, 1, 0},
-                      ChoiceCase{"yesAlreadyEnabled", {true, "yes"}, true, true, 0, 0},
-                      ChoiceCase{"noSelectsDisable", {true, "no"}, true, false, 0, 1},
-                      ChoiceCase{"caseMatters", {true, "Yes"}, true, false, 0, 1},
-                      ChoiceCase{"noAlreadyDisabled", {true, "no"}, false, false, 0, 0},
-                      ChoiceCase{"failedProbeKeepsChoice", {false, "no"}, true, true, 0, 0},
-                      ChoiceCase{"failedProbeKeepsOff", {false, "yes"}, false, false, 0, 0}),
+    ::testing::Values(ChoiceCase{"yesSelectsEnable", {true, "yes", {}}, false, true, 1, 0},
+                      ChoiceCase{"yesAlreadyEnabled", {true, "yes", {}}, true, true, 0, 0},
+                      ChoiceCase{"noSelectsDisable", {true, "no", {}}, true, false, 0, 1},
+                      ChoiceCase{"caseMatters", {true, "Yes", {}}, true, false, 0, 1},
+                      ChoiceCase{"noAlreadyDisabled", {true, "no", {}}, false, false, 0, 0},
+                      ChoiceCase{"failedProbeKeepsChoice", {false, "no", {}}, true, true, 0, 0},
+                      ChoiceCase{"failedProbeKeepsOff", {false, "yes", {}}, false, false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppListProbe, WorkerSetsChoiceOnTheUiThread) {
@@ -265,7 +279,42 @@ TEST(AppListProbe, WorkerSetsChoiceOnTheUiThread) {
     EXPECT_EQ(disableClicks, 1);
     EXPECT_TRUE(f.checked(n::ServiceDisable));
     EXPECT_EQ(probe.get().version, "old-v");  // the worker does not read the version
+    // What the worker learnt is adopted with the choice, on the UI thread.
+    EXPECT_EQ(probe.get().servicePort, "8081");
+    EXPECT_EQ(probe.get().installed, "yes");
+    EXPECT_EQ(probe.get().enabled, "no");
     EXPECT_TRUE(WorkerThread::waitForAll(5000));
+}
+
+// The worker's body probes a copy: the shared results stay as they were until its outcome is
+// adopted (a probe whose callback is dropped changes nothing).
+TEST(AppListProbe, WorkerBodyWritesNothingShared) {
+    LoopbackServer server(
+        {{LoopbackServer::reply("HTTP/1.1 200 OK", {}, page(kServiceLine, "8081"))}});
+    SettingsRecords records;
+    records.editConnection([&](ConnectionProfile& c) {
+        c.ServerAddress = QString("127.0.0.1:%1").arg(server.port());
+    });
+    ProbeResults probe;
+    ProbeState before = stale();
+    before.servicePort = "7000";
+    probe.set(before);
+    RouterContext ctx(records, defaultHttpTransport(), &probe);
+
+    const AppListProbeOutcome outcome = AppListFetch::run(ctx, probe.get());
+    EXPECT_TRUE(outcome.serviceLineRead);
+    EXPECT_EQ(outcome.enabled, "no");
+    EXPECT_EQ(outcome.learnt.servicePort, "8081");
+    EXPECT_EQ(outcome.learnt.installed, "yes");
+    const ProbeState after = probe.get();
+    EXPECT_EQ(after.servicePort, "7000");
+    EXPECT_EQ(after.installed, "old-i");
+    EXPECT_EQ(after.enabled, "old-e");
+
+    probe.adopt(outcome.learnt, ProbeResults::ProbeKind::Worker);
+    EXPECT_EQ(probe.get().servicePort, "8081");
+    EXPECT_EQ(probe.get().enabled, "no");
+    EXPECT_EQ(probe.get().version, "old-v") << "only a direct probe brings the version";
 }
 
 }  // namespace

@@ -28,8 +28,7 @@ class FakeTransport final : public HttpTransport {
 
     static HttpResponse timedOut() {
         HttpResponse r;
-        r.timedOut = true;
-        r.failureText = "Read timed out.";
+        r.error = TransportError::ReadTimedOut;
         return r;
     }
 

@@ -42,7 +42,7 @@ TEST(HttpClient, SendsPathAndHeaderLinesExactly) {
     req.setHeader("Accept-Encoding", "gzip, deflate");
 
     const HttpResponse res = HttpClient().perform(req);
-    ASSERT_TRUE(res.ok) << res.failureText;
+    ASSERT_TRUE(res.ok) << res.failureText();
     EXPECT_EQ(res.body, "body");
     ASSERT_EQ(server.requests().size(), 1u);
     const std::string raw = server.requests()[0];
@@ -59,7 +59,7 @@ TEST(HttpClient, SendsPathAndHeaderLinesExactly) {
 struct StatusCase {
     const char* statusLine;
     bool ok;
-    const char* code;  // must appear in the failure text; "" for none
+    int code;
 };
 
 class HttpClientStatus : public ::testing::TestWithParam<StatusCase> {};
@@ -72,23 +72,22 @@ TEST_P(HttpClientStatus, StatusLineAndFailureText) {
     EXPECT_TRUE(res.replied);
     EXPECT_EQ(res.ok, c.ok);
     EXPECT_EQ(res.statusText, c.statusLine);
+    EXPECT_EQ(res.statusCode, c.code);
+    EXPECT_EQ(res.error, TransportError::None);
     ASSERT_FALSE(res.headerLines.empty());
     EXPECT_EQ(res.headerLines[0], "Set-Cookie: AuthByPasswd=x; path=/");
-    if (c.ok) {
-        EXPECT_TRUE(res.failureText.empty()) << res.failureText;
-    } else {
-        EXPECT_NE(res.failureText.find(c.code), std::string::npos) << res.failureText;
-    }
+    // An error status shows its status line.
+    EXPECT_EQ(res.failureText(), c.ok ? std::string() : std::string(c.statusLine));
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, HttpClientStatus,
-                         ::testing::Values(StatusCase{"HTTP/1.1 200 OK", true, ""},
-                                           StatusCase{"HTTP/1.1 204 No Content", true, ""},
-                                           StatusCase{"HTTP/1.1 401 Unauthorized", false, "401"},
-                                           StatusCase{"HTTP/1.1 404 Not Found", false, "404"},
+                         ::testing::Values(StatusCase{"HTTP/1.1 200 OK", true, 200},
+                                           StatusCase{"HTTP/1.1 204 No Content", true, 204},
+                                           StatusCase{"HTTP/1.1 401 Unauthorized", false, 401},
+                                           StatusCase{"HTTP/1.1 404 Not Found", false, 404},
                                            StatusCase{"HTTP/1.1 500 Internal Server Error", false,
-                                                      "500"},
-                                           StatusCase{"HTTP/1.1 600 Busy", false, "600"}));
+                                                      500},
+                                           StatusCase{"HTTP/1.1 600 Busy", false, 600}));
 
 TEST(HttpClient, RedirectIsAFailureAndNotFollowed) {
     LoopbackServer target({{LoopbackServer::reply("HTTP/1.1 200 OK")}});
@@ -97,28 +96,30 @@ TEST(HttpClient, RedirectIsAFailureAndNotFollowed) {
     const HttpResponse res = HttpClient().perform(getOf(server.base() + "/"));
     EXPECT_FALSE(res.ok);
     EXPECT_EQ(res.statusCode, 307);
-    EXPECT_NE(res.failureText.find("307"), std::string::npos);
+    EXPECT_EQ(res.error, TransportError::None);
+    EXPECT_EQ(res.failureText(), "HTTP/1.1 307 Temporary Redirect");
     EXPECT_TRUE(target.requests().empty());
 }
 
-// Failure texts never carry digits of their own that a code search could mistake.
+// Failure texts carry no digits of their own (a port, a duration) beside the socket number.
 bool hasDigits(const std::string& text) {
     return std::regex_search(text, std::regex("[0-9]"));
 }
 
-TEST(HttpClient, RefusedConnectionCarries10061) {
+TEST(HttpClient, RefusedConnectionIsRefused) {
     const uint16_t port = test::closedLoopbackPort();
     const HttpResponse res =
         HttpClient().perform(getOf("http://127.0.0.1:" + std::to_string(port) + "/"));
     EXPECT_FALSE(res.replied);
-    EXPECT_NE(res.failureText.find("10061"), std::string::npos) << res.failureText;
-    EXPECT_EQ(res.failureText.find(std::to_string(port)), std::string::npos);
+    EXPECT_EQ(res.error, TransportError::Refused) << res.failureText();
+    EXPECT_EQ(res.failureText(), "Socket Error # 10061 Connection refused");
 }
 
-TEST(HttpClient, UnresolvableNameCarries11001) {
+TEST(HttpClient, UnresolvableNameIsHostNotFound) {
     const HttpResponse res = HttpClient().perform(getOf("http://no-such-router.invalid:8081/"));
     EXPECT_FALSE(res.ok);
-    EXPECT_NE(res.failureText.find("11001"), std::string::npos) << res.failureText;
+    EXPECT_EQ(res.error, TransportError::HostNotFound) << res.failureText();
+    EXPECT_EQ(res.failureText().rfind("Socket Error # 11001 ", 0), 0u) << res.failureText();
 }
 
 TEST(HttpClient, SilenceLongerThanReadTimeoutFailsWithoutCode) {
@@ -126,9 +127,9 @@ TEST(HttpClient, SilenceLongerThanReadTimeoutFailsWithoutCode) {
     const auto start = std::chrono::steady_clock::now();
     const HttpResponse res = HttpClient().perform(getOf(server.base() + "/", 300));
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_TRUE(res.timedOut);
+    EXPECT_EQ(res.error, TransportError::ReadTimedOut);
     EXPECT_FALSE(res.replied);
-    EXPECT_FALSE(hasDigits(res.failureText)) << res.failureText;
+    EXPECT_FALSE(hasDigits(res.failureText())) << res.failureText();
     EXPECT_GE(elapsed, std::chrono::milliseconds(250));
     EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
 }
@@ -145,7 +146,7 @@ TEST(HttpClient, DrippingReplyEndsAtTheOverallDeadline) {
     const HttpResponse res = HttpClient().perform(req);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(res.ok);
-    EXPECT_TRUE(res.timedOut);
+    EXPECT_TRUE(res.timedOut());
     EXPECT_GE(elapsed, std::chrono::milliseconds(550));
     EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
 }
@@ -165,7 +166,7 @@ TEST(HttpClient, ReplyWithinReadTimeoutSucceeds) {
     CannedReply slow{LoopbackServer::reply("HTTP/1.1 200 OK", {}, "late"), 300};
     LoopbackServer server({slow});
     const HttpResponse res = HttpClient().perform(getOf(server.base() + "/", 1500));
-    EXPECT_TRUE(res.ok) << res.failureText;
+    EXPECT_TRUE(res.ok) << res.failureText();
     EXPECT_EQ(res.body, "late");
 }
 
@@ -174,8 +175,8 @@ TEST(HttpClient, ConnectionClosedWithoutReplyIsAFailureWithoutCode) {
     const HttpResponse res = HttpClient().perform(getOf(server.base() + "/"));
     EXPECT_FALSE(res.replied);
     EXPECT_FALSE(res.ok);
-    EXPECT_FALSE(res.failureText.empty());
-    EXPECT_FALSE(hasDigits(res.failureText)) << res.failureText;
+    EXPECT_EQ(res.error, TransportError::ClosedByPeer);
+    EXPECT_FALSE(hasDigits(res.failureText())) << res.failureText();
 }
 
 TEST(HttpClient, ProxyFromEnvironmentIsIgnored) {
@@ -186,7 +187,7 @@ TEST(HttpClient, ProxyFromEnvironmentIsIgnored) {
     const HttpResponse res = HttpClient().perform(getOf(server.base() + "/p"));
     for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
         ::unsetenv(name);
-    EXPECT_TRUE(res.ok) << res.failureText;
+    EXPECT_TRUE(res.ok) << res.failureText();
     EXPECT_EQ(res.body, "direct");
     EXPECT_EQ(server.requests().size(), 1u);
 }
@@ -197,7 +198,8 @@ TEST(HttpClient, ReplyLargerThanCapFails) {
     req.maxBodyBytes = 1000;
     const HttpResponse res = HttpClient().perform(req);
     EXPECT_FALSE(res.ok);
-    EXPECT_FALSE(res.failureText.empty());
+    EXPECT_EQ(res.error, TransportError::TooLarge);
+    EXPECT_EQ(res.failureText(), "Reply too large");
 }
 
 TEST(HttpClient, CancelledBeforeReplyFails) {
@@ -205,7 +207,7 @@ TEST(HttpClient, CancelledBeforeReplyFails) {
     HttpRequest req = getOf(server.base() + "/", 5000);
     req.cancel = std::make_shared<std::atomic<bool>>(true);
     const HttpResponse res = HttpClient().perform(req);
-    EXPECT_TRUE(res.cancelled);
+    EXPECT_EQ(res.error, TransportError::Cancelled);
     EXPECT_FALSE(res.ok);
 }
 
@@ -234,7 +236,7 @@ TEST(HttpClient, MultipartPostArrivesByteForByte) {
     req.body = mp.bytes();
     req.contentType = mp.contentType();
     const HttpResponse res = HttpClient().perform(req);
-    ASSERT_TRUE(res.ok) << res.failureText;
+    ASSERT_TRUE(res.ok) << res.failureText();
 
     const std::string expectedBody =
         "--BOUNDARYxyz\r\n"

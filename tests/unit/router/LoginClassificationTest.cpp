@@ -171,39 +171,53 @@ TEST_P(LoginRows, ServiceTest) {
 INSTANTIATE_TEST_SUITE_P(Outcomes, LoginRows, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The kind of a failed exchange that left these texts.
-FailureKind kindOf(const std::string& status, const std::string& failure) {
+// The kind of an exchange that left this status (0: none arrived) and transport error.
+FailureKind kindOf(int status, const std::string& statusLine, TransportError error) {
     HttpResponse res;
-    res.replied = !status.empty();
-    res.statusText = status;
-    res.failureText = failure;
+    res.replied = status != 0;
+    res.statusCode = status;
+    res.statusText = statusLine;
+    res.error = error;
     return RouterOutcome::of(res).kind;
 }
 
-TEST(LoginClassification, OrderDecidesWhenSeveralCodesMatch) {
+// The status code decides, never a code named in the reason text; without a status the
+// transport error does.
+TEST(LoginClassification, StatusCodeThenTransportErrorDecide) {
     struct Case {
-        const char* status;
-        const char* failure;
+        int status;
+        const char* statusLine;
+        TransportError error;
         LoginOutcome login;
         LoginOutcome account;
     };
     const Case cases[] = {
-        {"HTTP/1.1 401 Unauthorized 200", "", LoginOutcome::Success, LoginOutcome::Success},
-        {"HTTP/1.1 600 Busy 401", "", LoginOutcome::Rejected, LoginOutcome::Rejected},
-        {"HTTP/1.1 404 Not Found", "", LoginOutcome::Success, LoginOutcome::OtherFailure},
-        {"0", "Socket Error # 11001 Host not found", LoginOutcome::Rejected,
+        {401, "HTTP/1.1 401 Unauthorized 200", TransportError::None, LoginOutcome::Rejected,
          LoginOutcome::Rejected},
-        {"0", "Socket Error # 10061 Connection refused", LoginOutcome::OtherFailure,
+        {600, "HTTP/1.1 600 Busy 401", TransportError::None, LoginOutcome::Busy,
+         LoginOutcome::Busy},
+        {404, "HTTP/1.1 404 Not Found", TransportError::None, LoginOutcome::Success,
          LoginOutcome::OtherFailure},
-        {"0", "", LoginOutcome::OtherFailure, LoginOutcome::OtherFailure},
+        {200, "HTTP/1.1 200 OK", TransportError::ReadTimedOut, LoginOutcome::Success,
+         LoginOutcome::Success},
+        {0, "", TransportError::HostNotFound, LoginOutcome::Rejected, LoginOutcome::Rejected},
+        {0, "", TransportError::Refused, LoginOutcome::OtherFailure, LoginOutcome::OtherFailure},
+        {0, "", TransportError::ConnectTimedOut, LoginOutcome::OtherFailure,
+         LoginOutcome::OtherFailure},
+        {0, "", TransportError::None, LoginOutcome::OtherFailure, LoginOutcome::OtherFailure},
     };
     for (const Case& c : cases) {
-        const FailureKind kind = kindOf(c.status, c.failure);
-        EXPECT_EQ(classifyLogin(kind), c.login) << c.status << c.failure;
-        EXPECT_EQ(classifyAccountCheck(kind), c.account) << c.status << c.failure;
+        const FailureKind kind = kindOf(c.status, c.statusLine, c.error);
+        EXPECT_EQ(classifyLogin(kind), c.login) << c.statusLine << static_cast<int>(c.error);
+        EXPECT_EQ(classifyAccountCheck(kind), c.account)
+            << c.statusLine << static_cast<int>(c.error);
     }
-    EXPECT_TRUE(serviceAnswersDespiteFailure(kindOf("", "HTTP/1.1 401 x 10061")));
-    EXPECT_FALSE(serviceAnswersDespiteFailure(kindOf("", "HTTP/1.1 307 x 10061")));
+    EXPECT_TRUE(serviceAnswersDespiteFailure(kindOf(401, "HTTP/1.1 401 x", TransportError::None)));
+    EXPECT_TRUE(serviceAnswersDespiteFailure(kindOf(600, "HTTP/1.1 600 x", TransportError::None)));
+    EXPECT_TRUE(serviceAnswersDespiteFailure(kindOf(307, "HTTP/1.1 307 x", TransportError::None)));
+    EXPECT_FALSE(serviceAnswersDespiteFailure(kindOf(0, "", TransportError::Refused)));
+    EXPECT_FALSE(
+        serviceAnswersDespiteFailure(kindOf(500, "HTTP/1.1 500 401", TransportError::None)));
 }
 
 TEST(LoginRequest, AddressEncodesOnlyThePassword) {
@@ -252,11 +266,9 @@ TEST(LoginRequest, AddressEncodesOnlyThePassword) {
     }
 }
 
-// The two checks read the codes of a status line in their own order (200, 307, the login's
-// 404, then 401 or 11001, then 600), also where an error status line names several (found by
-// the login reply fuzz target: 10061 beside 11001 was read as a refusal, 600 beside 11001 as
-// busy).
-TEST(LoginRequest, SeveralCodesInOneStatusLineFollowTheChecksOrder) {
+// A router's status line that names other codes in its reason text is read by its status code
+// alone (the login reply fuzz target once found such lines read as refusals or as busy).
+TEST(LoginRequest, CodesInTheReasonTextAreNotRead) {
     struct Case {
         const char* statusLine;
         LoginOutcome login;
@@ -264,18 +276,22 @@ TEST(LoginRequest, SeveralCodesInOneStatusLineFollowTheChecksOrder) {
         const char* accountLogLine;
     };
     const Case cases[] = {
-        {"HTTP/1.1 500 10061 11001", LoginOutcome::Rejected, false, "because of 401"},
-        {"HTTP/1.1 500 11001 600", LoginOutcome::Rejected, false, "because of 401"},
-        {"HTTP/1.1 500 600 10061", LoginOutcome::Busy, false, "because of 600"},
-        {"HTTP/1.1 404 401", LoginOutcome::Success, false, "because of 401"},
-        {"HTTP/1.1 401 307", LoginOutcome::Success, true, "because of 200/307 OK"},
+        {"HTTP/1.1 500 10061 11001", LoginOutcome::OtherFailure, false,
+         "FVUserPwAuth - Failed to check others"},
+        {"HTTP/1.1 500 11001 600", LoginOutcome::OtherFailure, false,
+         "FVUserPwAuth - Failed to check others"},
+        {"HTTP/1.1 500 600 10061", LoginOutcome::OtherFailure, false,
+         "FVUserPwAuth - Failed to check others"},
+        {"HTTP/1.1 404 401", LoginOutcome::Success, false, "FVUserPwAuth - Failed to check others"},
+        {"HTTP/1.1 401 307", LoginOutcome::Rejected, false, "because of 401"},
+        {"HTTP/1.1 600 200", LoginOutcome::Busy, false, "because of 600"},
+        {"HTTP/1.1 307 401", LoginOutcome::Success, true, "because of 200/307 OK"},
     };
     for (const Case& c : cases) {
         HttpResponse reply;
         reply.replied = true;
         reply.statusCode = std::atoi(c.statusLine + 9);
         reply.statusText = c.statusLine;
-        reply.failureText = reply.statusText;
         SettingsRecords records;
         FakeTransport fake({reply});
         RouterContext ctx(records, fake);
@@ -305,7 +321,6 @@ TEST(LoginRequest, EchoedPasswordFormsStayOutOfTheLog) {
             reply.replied = true;
             reply.statusCode = 500;
             reply.statusText = "HTTP/1.1 500 " + echo;
-            reply.failureText = reply.statusText;
             FakeTransport fake({reply});
             RouterContext ctx(records, fake);
             LogCapture log;

@@ -1,5 +1,6 @@
 // The one classification of a router exchange: every kind from the responses the HTTP client
-// and the test fakes leave, and the order that decides when a text names several codes.
+// and the test fakes leave. The status code that arrived decides before the transport error;
+// no text is read for a code.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,15 +12,16 @@ namespace fv {
 namespace {
 
 using Expecting = RouterOutcome::Expecting;
+using E = TransportError;
 
-enum Flags { kNone = 0, kOk = 1, kReplied = 2, kTimedOut = 4, kCancelled = 8 };
+enum Flags { kNone = 0, kOk = 1, kReplied = 2 };
 
 struct Case {
     const char* what;
     int flags;
     int statusCode;
     const char* statusText;
-    const char* failureText;
+    TransportError error;
     const char* body;
     Expecting expecting;
     FailureKind kind;
@@ -29,11 +31,9 @@ HttpResponse responseOf(const Case& c) {
     HttpResponse res;
     res.ok = c.flags & kOk;
     res.replied = c.flags & kReplied;
-    res.timedOut = c.flags & kTimedOut;
-    res.cancelled = c.flags & kCancelled;
     res.statusCode = c.statusCode;
     res.statusText = c.statusText;
-    res.failureText = c.failureText;
+    res.error = c.error;
     res.body = c.body;
     return res;
 }
@@ -44,84 +44,64 @@ constexpr Expecting kReport = Expecting::Report;
 
 // What the HTTP client leaves for each way an exchange ends.
 const Case kClientCases[] = {
-    {"200", kAnswered, 200, "HTTP/1.1 200 OK", "", "page", kAny, FailureKind::None},
-    {"204 is no 200", kAnswered, 204, "HTTP/1.1 204 No Content", "", "", kAny,
+    {"200", kAnswered, 200, "HTTP/1.1 200 OK", E::None, "page", kAny, FailureKind::None},
+    {"204 is no 200", kAnswered, 204, "HTTP/1.1 204 No Content", E::None, "", kAny,
      FailureKind::OtherStatus},
-    {"307", kReplied, 307, "HTTP/1.1 307 Temporary Redirect", "HTTP/1.1 307 Temporary Redirect", "",
-     kAny, FailureKind::Redirect},
-    {"404", kReplied, 404, "HTTP/1.1 404 Not Found", "HTTP/1.1 404 Not Found", "", kAny,
-     FailureKind::NotFound},
-    {"401", kReplied, 401, "HTTP/1.1 401 Unauthorized", "HTTP/1.1 401 Unauthorized", "", kAny,
+    {"307", kReplied, 307, "HTTP/1.1 307 Temporary Redirect", E::None, "", kAny,
+     FailureKind::Redirect},
+    {"404", kReplied, 404, "HTTP/1.1 404 Not Found", E::None, "", kAny, FailureKind::NotFound},
+    {"401", kReplied, 401, "HTTP/1.1 401 Unauthorized", E::None, "", kAny,
      FailureKind::Unauthorized},
-    {"600", kReplied, 600, "HTTP/1.1 600 Another user is logged in",
-     "HTTP/1.1 600 Another user is logged in", "", kAny, FailureKind::Busy},
-    {"500", kReplied, 500, "HTTP/1.1 500 Internal Server Error",
-     "HTTP/1.1 500 Internal Server Error", "", kAny, FailureKind::OtherStatus},
-    {"refused", kNone, 0, "", "Socket Error # 10061 Connection refused", "", kAny,
-     FailureKind::Refused},
-    {"host not found", kNone, 0, "", "Socket Error # 11001 Name or service not known", "", kAny,
-     FailureKind::HostNotFound},
-    {"unreachable", kNone, 0, "", "Socket Error # 10065 No route to host", "", kAny,
-     FailureKind::Other},
-    {"connect time-out", kTimedOut, 0, "", "Connect timed out.", "", kAny, FailureKind::TimedOut},
-    {"read time-out", kReplied | kTimedOut, 500, "HTTP/1.1 500 Oops", "Read timed out.", "", kAny,
+    {"600", kReplied, 600, "HTTP/1.1 600 Another user is logged in", E::None, "", kAny,
+     FailureKind::Busy},
+    {"500", kReplied, 500, "HTTP/1.1 500 Internal Server Error", E::None, "", kAny,
+     FailureKind::OtherStatus},
+    {"refused", kNone, 0, "", E::Refused, "", kAny, FailureKind::Refused},
+    {"host not found", kNone, 0, "", E::HostNotFound, "", kAny, FailureKind::HostNotFound},
+    {"unreachable", kNone, 0, "", E::HostUnreachable, "", kAny, FailureKind::Other},
+    {"network unreachable", kNone, 0, "", E::NetworkUnreachable, "", kAny, FailureKind::Other},
+    {"connect time-out", kNone, 0, "", E::ConnectTimedOut, "", kAny, FailureKind::TimedOut},
+    {"read time-out", kReplied, 500, "HTTP/1.1 500 Oops", E::ReadTimedOut, "", kAny,
      FailureKind::TimedOut},
-    {"too large", kReplied, 200, "HTTP/1.1 201 Created", "Reply too large", "", kAny,
+    {"too large", kReplied, 201, "HTTP/1.1 201 Created", E::TooLarge, "", kAny,
      FailureKind::TooLarge},
-    {"cancelled", kCancelled, 0, "", "Cancelled", "", kAny, FailureKind::Cancelled},
-    {"closed", kNone, 0, "", "Connection Closed Gracefully.", "", kAny,
+    {"cancelled", kNone, 0, "", E::Cancelled, "", kAny, FailureKind::Cancelled},
+    {"closed", kNone, 0, "", E::ClosedByPeer, "", kAny, FailureKind::ConnectionClosed},
+    {"reset", kReplied, 202, "HTTP/1.1 202 Accepted", E::Reset, "", kAny,
      FailureKind::ConnectionClosed},
-    {"reset", kReplied, 200, "HTTP/1.1 202 Accepted", "Socket Error # 10054 Connection reset", "",
-     kAny, FailureKind::ConnectionClosed},
-    {"invalid address", kNone, 0, "", "Invalid address", "", kAny, FailureKind::Other},
-    {"nothing at all", kNone, 0, "", "", "", kAny, FailureKind::Other},
+    {"tls", kNone, 0, "", E::Tls, "", kAny, FailureKind::Other},
+    {"invalid address", kNone, 0, "", E::InvalidAddress, "", kAny, FailureKind::Other},
+    {"nothing at all", kNone, 0, "", E::None, "", kAny, FailureKind::Other},
 };
 
-// The report page and the rules that only texts decide.
-const Case kTextCases[] = {
-    {"other page for a report", kAnswered, 200, "HTTP/1.1 200 OK", "", "<?xml version=\"1.0\"?>",
-     kReport, FailureKind::NotAReport},
-    {"other page where any page will do", kAnswered, 200, "HTTP/1.1 200 OK", "", "<?xml?>", kAny,
+// The report page, and the status code before the transport error and before any text.
+const Case kRuleCases[] = {
+    {"other page for a report", kAnswered, 200, "HTTP/1.1 200 OK", E::None,
+     "<?xml version=\"1.0\"?>", kReport, FailureKind::NotAReport},
+    {"other page where any page will do", kAnswered, 200, "HTTP/1.1 200 OK", E::None, "<?xml?>",
+     kAny, FailureKind::None},
+    {"a report", kAnswered, 200, "HTTP/1.1 200 OK", E::None, "[\"1\",\"a\"]", kReport,
      FailureKind::None},
-    {"a report", kAnswered, 200, "HTTP/1.1 200 OK", "", "[\"1\",\"a\"]", kReport,
-     FailureKind::None},
-    {"an error page is no report", kReplied, 500, "HTTP/1.1 500 X", "HTTP/1.1 500 X", "<?xml?>",
-     kReport, FailureKind::OtherStatus},
-    {"xml in capitals is a report", kAnswered, 200, "HTTP/1.1 200 OK", "", "?XML", kReport,
-     FailureKind::None},
-    {"the status line of a timed-out 200 decides", kReplied | kTimedOut, 200, "HTTP/1.1 200 OK",
-     "Read timed out.", "", kAny, FailureKind::None},
-    {"a failure text only counts on failure", kAnswered, 204, "HTTP/1.1 204 x",
-     "Socket Error # 10061", "", kAny, FailureKind::OtherStatus},
-    {"a status line that did not arrive", kNone, 0, "HTTP/1.1 200 OK", "", "", kAny,
-     FailureKind::Other},
-    {"a code anywhere in the status line", kReplied, 499, "HTTP/1.1 499 code 600", "", "", kAny,
-     FailureKind::Busy},
-    {"socket numbers only count in failures", kReplied, 499, "HTTP/1.1 499 10061", "", "", kAny,
+    {"an error page is no report", kReplied, 500, "HTTP/1.1 500 X", E::None, "<?xml?>", kReport,
      FailureKind::OtherStatus},
-    {"a 307 only the failure names", kNone, 0, "", "HTTP/1.1 307 Temporary Redirect", "", kAny,
-     FailureKind::Redirect},
-    {"a 404 only the failure names", kNone, 0, "", "HTTP/1.1 404", "", kAny, FailureKind::NotFound},
-    {"a 401 only the failure names", kNone, 0, "", "HTTP/1.1 401 Unauthorized", "", kAny,
-     FailureKind::Unauthorized},
-    {"a 600 only the failure names", kNone, 0, "", "HTTP/1.1 600 Busy", "", kAny,
-     FailureKind::Busy},
-    {"200 before 401", kReplied, 401, "HTTP/1.1 401 Unauthorized 200", "", "", kAny,
+    {"xml in capitals is a report", kAnswered, 200, "HTTP/1.1 200 OK", E::None, "?XML", kReport,
      FailureKind::None},
-    {"307 before 401", kReplied, 307, "HTTP/1.1 307 401", "", "", kAny, FailureKind::Redirect},
-    {"404 before 401", kReplied, 404, "HTTP/1.1 404 401", "", "", kAny, FailureKind::NotFound},
-    {"401 before 600", kReplied, 600, "HTTP/1.1 600 Busy 401", "", "", kAny,
+    {"the status of a timed-out 200 decides", kReplied, 200, "HTTP/1.1 200 OK", E::ReadTimedOut, "",
+     kAny, FailureKind::None},
+    {"the status of a cut-off 401 decides", kReplied, 401, "HTTP/1.1 401 x", E::Reset, "", kAny,
      FailureKind::Unauthorized},
-    {"401 before 10061", kNone, 0, "", "HTTP/1.1 401 x 10061", "", kAny, FailureKind::Unauthorized},
-    {"600 before 10061", kNone, 0, "", "HTTP/1.1 600 x 10061", "", kAny, FailureKind::Busy},
-    {"10061 before 11001", kNone, 0, "", "Socket Error # 10061 11001", "", kAny,
-     FailureKind::Refused},
-    {"10061 before a failure's 307", kNone, 0, "", "HTTP/1.1 307 x 10061", "", kAny,
-     FailureKind::Refused},
-    {"11001 before a failure's 404", kNone, 0, "", "HTTP/1.1 404 x 11001", "", kAny,
-     FailureKind::HostNotFound},
-    {"codes before the transport's flags", kCancelled, 0, "", "Socket Error # 10061", "", kAny,
-     FailureKind::Refused},
+    {"a status that did not arrive", kNone, 200, "HTTP/1.1 200 OK", E::None, "", kAny,
+     FailureKind::Other},
+    {"a code in the reason text is no status", kReplied, 499, "HTTP/1.1 499 code 600", E::None, "",
+     kAny, FailureKind::OtherStatus},
+    {"a socket number in the reason text is no error", kReplied, 499, "HTTP/1.1 499 10061", E::None,
+     "", kAny, FailureKind::OtherStatus},
+    {"200 in the reason of a 401", kReplied, 401, "HTTP/1.1 401 Unauthorized 200", E::None, "",
+     kAny, FailureKind::Unauthorized},
+    {"401 in the reason of a 600", kReplied, 600, "HTTP/1.1 600 Busy 401", E::None, "", kAny,
+     FailureKind::Busy},
+    {"200 in the reason of a 500", kReplied, 500, "HTTP/1.1 500 200", E::None, "", kAny,
+     FailureKind::OtherStatus},
 };
 
 class Classification : public ::testing::TestWithParam<Case> {};
@@ -139,14 +119,13 @@ std::string nameOf(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Client, Classification, ::testing::ValuesIn(kClientCases), nameOf);
-INSTANTIATE_TEST_SUITE_P(Texts, Classification, ::testing::ValuesIn(kTextCases), nameOf);
+INSTANTIATE_TEST_SUITE_P(Rules, Classification, ::testing::ValuesIn(kRuleCases), nameOf);
 
 TEST(RouterOutcome, KeepsTheTextsAndTheStatusThatArrived) {
     HttpResponse res;
     res.replied = true;
     res.statusCode = 307;
     res.statusText = "HTTP/1.1 307 Temporary Redirect";
-    res.failureText = "HTTP/1.1 307 Temporary Redirect";
     const RouterOutcome outcome = RouterOutcome::of(res);
     EXPECT_EQ(outcome.httpStatus, 307);
     EXPECT_EQ(outcome.statusText, "HTTP/1.1 307 Temporary Redirect");
@@ -154,7 +133,7 @@ TEST(RouterOutcome, KeepsTheTextsAndTheStatusThatArrived) {
 
     HttpResponse refused;
     refused.statusCode = 7;  // whatever the client left, no status line arrived
-    refused.failureText = "Socket Error # 10061 Connection refused";
+    refused.error = TransportError::Refused;
     const RouterOutcome none = RouterOutcome::of(refused);
     EXPECT_EQ(none.httpStatus, 0);
     EXPECT_EQ(none.statusText, "");

@@ -27,7 +27,6 @@ HttpResponse answered(int code, const std::string& line, const std::string& body
     r.ok = code >= 200 && code < 300;
     r.statusCode = code;
     r.statusText = line;
-    r.failureText = r.ok ? std::string() : line;
     r.body = body;
     return r;
 }
@@ -43,7 +42,7 @@ void setRouter(SettingsRecords& records, const QString& address) {
 
 TEST(StandardRouterGateway, RepliesCarryTheirOutcome) {
     HttpResponse refused;
-    refused.failureText = "Socket Error # 10061 Connection refused";
+    refused.error = TransportError::Refused;
     const struct {
         const char* what;
         HttpResponse response;
@@ -71,7 +70,7 @@ TEST(StandardRouterGateway, RepliesCarryTheirOutcome) {
         const RouterReply reply = gateway.get(request);
         EXPECT_EQ(reply.kind, c.kind) << c.what;
         EXPECT_EQ(reply.httpStatus, c.httpStatus) << c.what;
-        EXPECT_EQ(reply.failureText, c.response.failureText) << c.what;
+        EXPECT_EQ(reply.failureText, c.response.failureText()) << c.what;
         EXPECT_EQ(gateway.lastReply().kind, c.kind) << c.what;
     }
 }

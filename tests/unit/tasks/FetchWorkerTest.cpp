@@ -14,36 +14,38 @@ namespace {
 using test::FakeGateway;
 using test::taskLine;
 
-TEST(FetchWorker, OutcomesAndTheTable) {
+TEST(FetchWorker, OutcomesAndTheTableRead) {
     const struct {
         const char* what;
-        RouterReply reply;
+        HttpResponse reply;
         bool ok;
-        int rowsAfter;  // the table held 2 rows before
+        int rowsRead;
         bool logsFault;
     } cases[] = {
         {"report", FakeGateway::ok(taskLine("9", "n")), true, 1, false},
         {"empty report", FakeGateway::ok(""), true, 0, false},
-        {"other page", FakeGateway::ok("<?xml version=\"1.0\"?>"), false, 2, false},
+        {"other page", FakeGateway::ok("<?xml version=\"1.0\"?>"), false, 0, false},
         {"empty list", FakeGateway::ok("[]\n"), true, 0, false},
         // Not a task report either: a failed fetch, never a list of no tasks.
-        {"garbage", FakeGateway::ok("\x93\x01 garbage,,,,,,,,,,,,,,,\n"), false, 2, false},
-        {"progress beyond 1", FakeGateway::ok(taskLine("9", "n", "inf")), false, 2, false},
-        {"plain text", FakeGateway::ok("Weird\n"), false, 2, false},
-        {"refused", FakeGateway::failure("Socket Error # 10061"), false, 2, true},
-        {"error status", FakeGateway::failure("HTTP/1.1 500 Internal Server Error"), false, 2,
-         true},
+        {"garbage", FakeGateway::ok("\x93\x01 garbage,,,,,,,,,,,,,,,\n"), false, 0, false},
+        {"progress beyond 1", FakeGateway::ok(taskLine("9", "n", "inf")), false, 0, false},
+        {"plain text", FakeGateway::ok("Weird\n"), false, 0, false},
+        {"refused", FakeGateway::failure(TransportError::Refused), false, 0, true},
+        {"error status", test::answered(500, "HTTP/1.1 500 Internal Server Error"), false, 0, true},
     };
     for (const auto& c : cases) {
         LogCapture log;
         TaskTable table;
         table.parseReport(taskLine("1", "a") + "\n" + taskLine("2", "b"));
         FakeGateway gateway([&](const RouterRequest&) { return c.reply; });
-        EXPECT_EQ(TaskReportFetch(gateway, table).execute(), c.ok) << c.what;
-        EXPECT_EQ(table.count(), c.rowsAfter) << c.what;
-        EXPECT_EQ(
-            log.contains("FVPageHttpGet - http connect fault!; E.Message = " + c.reply.failureText),
-            c.logsFault)
+        const TaskReportFetch::Result result = TaskReportFetch(gateway, table).execute();
+        EXPECT_EQ(result.read, c.ok) << c.what;
+        EXPECT_EQ(result.table.count, c.rowsRead) << c.what;
+        // The fetch returns its table; the shared one is put in place by the caller.
+        EXPECT_EQ(table.count(), 2) << c.what;
+        EXPECT_EQ(log.contains("FVPageHttpGet - http connect fault!; E.Message = " +
+                               c.reply.failureText()),
+                  c.logsFault)
             << c.what;
         ASSERT_EQ(gateway.requests().size(), 1u);
         const RouterRequest r = gateway.requests()[0];

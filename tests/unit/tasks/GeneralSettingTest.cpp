@@ -41,11 +41,14 @@ TEST(GeneralSetting, ParseReturnTextTable) {
         {"3 items keep them and log", generalReply("/tmp/mnt/sda1/x", "N", 3), old, true},
         {"empty reply", "", old, true},
     };
+    SettingsRecords records;
     for (const auto& c : cases) {
         LogCapture log;
         GeneralSettingsValues values;
         values.set(old);
-        GeneralSettingsRead::parseReturnText(c.reply, values);
+        GeneralSettingsRead::Result result;
+        result.values = GeneralSettingsRead::parseReturnText(c.reply);
+        GeneralSettingsRead::apply(result, records, values);
         EXPECT_EQ(values.get().DownloadDisk, c.expected.DownloadDisk) << c.what;
         EXPECT_EQ(values.get().DownloadFolder, c.expected.DownloadFolder) << c.what;
         EXPECT_EQ(values.get().GeneralRouterName, c.expected.GeneralRouterName) << c.what;
@@ -56,26 +59,29 @@ TEST(GeneralSetting, ParseReturnTextTable) {
 
 TEST(GeneralSetting, FailureRulesForTheSession) {
     const struct {
-        const char* failure;
+        HttpResponse failure;
         bool sessionKept;
     } cases[] = {
-        {"HTTP/1.1 307 Temporary Redirect", false},
-        {"Socket Error # 10061 Connection refused.", true},
-        {"timed out", true},
+        {test::answered(307, "HTTP/1.1 307 Temporary Redirect"), false},
+        {test::transportFailure(TransportError::Refused), true},
+        {test::transportFailure(TransportError::ReadTimedOut), true},
+        {test::answered(500, "HTTP/1.1 500 Internal Server Error"), true},
     };
     for (const auto& c : cases) {
         LogCapture log;
-        test::FakeGateway gateway(
-            [&](const RouterRequest&) { return test::FakeGateway::failure(c.failure); });
+        test::FakeGateway gateway([&](const RouterRequest&) { return c.failure; });
         SettingsRecords records;
         records.setSessionTokenHeader(QStringLiteral("Cookie: AuthByPasswd=abc"));
         GeneralSettingsValues values;
-        GeneralSettingsRead worker(gateway, records, values);
-        EXPECT_FALSE(worker.execute());
-        EXPECT_EQ(!records.sessionTokenHeader().isEmpty(), c.sessionKept) << c.failure;
+        const GeneralSettingsRead::Result result = GeneralSettingsRead(gateway, records).execute();
+        EXPECT_FALSE(result.answered);
+        EXPECT_FALSE(records.sessionTokenHeader().isEmpty()) << "the worker ends no session";
+        GeneralSettingsRead::apply(result, records, values);
+        EXPECT_EQ(!records.sessionTokenHeader().isEmpty(), c.sessionKept)
+            << c.failure.failureText();
         EXPECT_TRUE(log.contains(std::string("TFVPageGeneralSettingThread - http connect fault!; "
                                              "E.Message = ") +
-                                 c.failure));
+                                 c.failure.failureText()));
         ASSERT_EQ(gateway.requests().size(), 1u);
         const RouterRequest r = gateway.requests()[0];
         EXPECT_EQ(r.pathAndQuery,
@@ -92,7 +98,10 @@ TEST(GeneralSetting, SuccessStoresTheValues) {
     });
     SettingsRecords records;
     GeneralSettingsValues values;
-    EXPECT_TRUE(GeneralSettingsRead(gateway, records, values).execute());
+    const GeneralSettingsRead::Result result = GeneralSettingsRead(gateway, records).execute();
+    EXPECT_TRUE(result.answered);
+    EXPECT_EQ(values.get(), Values{}) << "the worker stores nothing";
+    GeneralSettingsRead::apply(result, records, values);
     EXPECT_EQ(values.get(), (Values{"sda1", "\\D", "Box"}));
 }
 

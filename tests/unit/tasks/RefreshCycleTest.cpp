@@ -56,7 +56,7 @@ class RefreshCycleTest : public ::testing::Test {
             if (isFetch(r))
                 fetchTimes.push_back(clock.nowMs());
             if (!on)
-                return FakeGateway::failure("Socket Error # 10061");
+                return FakeGateway::failure(TransportError::Refused);
             if (!isFetch(r))
                 return FakeGateway::ok("[]");
             std::string body;
@@ -327,6 +327,35 @@ TEST_F(RefreshCycleTest, OtherPageCountsAsFailureAndKeepsTheList) {
     EXPECT_EQ(status(), MessageTexts::english()[Msg::FormMainMsg5]);
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(table->count(), 2);
+}
+
+// Workers only return what they read: until a job's done runs on the UI thread (and when it
+// is dropped, its receiver gone) the table, the online state and the session stay as they were.
+TEST_F(RefreshCycleTest, WorkersChangeNothingSharedBeforeTheirDone) {
+    cycle->show();
+    records.setSessionTokenHeader(QStringLiteral("Cookie: AuthByPasswd=old"));
+    gateway->setRule([](const RouterRequest& r) {
+        // The general read learns that the session has ended.
+        return isFetch(r) ? FakeGateway::ok(taskLine("1", "a"))
+                          : test::answered(307, "HTTP/1.1 307 Temporary Redirect");
+    });
+    clock.advance(timer.interval());
+    ASSERT_TRUE(timer.fire());
+    ASSERT_EQ(runner.pending(), 2u);
+    auto [fetchWork, fetchDone] = runner.takeAt(0);
+    auto [readWork, readDone] = runner.takeAt(0);
+    fetchWork();
+    readWork();
+    EXPECT_EQ(table->count(), 0);
+    EXPECT_TRUE(state->offline);
+    EXPECT_EQ(records.sessionTokenHeader(), QStringLiteral("Cookie: AuthByPasswd=old"));
+
+    fetchDone();
+    readDone();
+    EXPECT_EQ(table->count(), 1);
+    EXPECT_FALSE(state->offline);
+    EXPECT_EQ(status(), MessageTexts::english()[Msg::FormMainMsg6]);
+    EXPECT_TRUE(records.sessionTokenHeader().isEmpty());
 }
 
 TEST_F(RefreshCycleTest, TickHidesTheCommandAndUploadLines) {

@@ -220,11 +220,11 @@ TEST_F(TaskCommandsTest, OutcomeSetsTheOfflineFlagAndRearms) {
         local = c.local;
         state->offline = !c.offlineAfter;
         gateway->setRule([&](const RouterRequest&) {
-            return c.ok ? FakeGateway::ok("") : FakeGateway::failure("Socket Error # 10061");
+            return c.ok ? FakeGateway::ok("") : FakeGateway::failure(TransportError::Refused);
         });
         commands->resumeAllTasks();
         runner.runAll();
-        EXPECT_EQ(state->offline.load(), c.offlineAfter);
+        EXPECT_EQ(state->offline, c.offlineAfter);
         EXPECT_TRUE(timer.enabled());
         EXPECT_EQ(timer.interval(), c.interval);
         EXPECT_EQ(log.contains("TFVPageButtonControlThread - http connect fault!; E.Message = "

@@ -15,11 +15,11 @@
 
 namespace fv::test {
 
-// Answers each request with the reply chosen by a rule on its path, its outcome classified
-// from the reply's texts; records every request.
+// Answers each request with the response chosen by a rule on its path, classified as the
+// standard gateway classifies it; records every request.
 class FakeGateway final : public RouterGateway {
   public:
-    using Rule = std::function<RouterReply(const RouterRequest&)>;
+    using Rule = std::function<HttpResponse(const RouterRequest&)>;
 
     explicit FakeGateway(Rule rule = {}) : rule_(std::move(rule)) {}
 
@@ -30,7 +30,7 @@ class FakeGateway final : public RouterGateway {
             requests_.push_back(request);
             rule = rule_;
         }
-        return classified(rule ? rule(request) : RouterReply{}, request.expectsReport);
+        return classified(rule ? rule(request) : HttpResponse{}, request.expectsReport);
     }
     std::string cacheBreaker() override { return "&t=7"; }
 
@@ -53,18 +53,10 @@ class FakeGateway final : public RouterGateway {
         requests_.clear();
     }
 
-    static RouterReply ok(std::string body) {
-        RouterReply r;
-        r.ok = true;
-        r.body = std::move(body);
-        r.statusText = "HTTP/1.1 200 OK";
-        return r;
+    static HttpResponse ok(std::string body) {
+        return answered(200, "HTTP/1.1 200 OK", std::move(body));
     }
-    static RouterReply failure(std::string text) {
-        RouterReply r;
-        r.failureText = std::move(text);
-        return r;
-    }
+    static HttpResponse failure(TransportError error) { return transportFailure(error); }
 
   private:
     mutable std::mutex mutex_;

@@ -95,9 +95,9 @@ HttpResponse reply(const std::string& body) {
     return r;
 }
 
-HttpResponse failure(const std::string& text) {
+HttpResponse failure(TransportError error) {
     HttpResponse r;
-    r.failureText = text;
+    r.error = error;
     return r;
 }
 
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"Accepted", "a.torrent", {reply("ACK_SUCESS")}, 1, 1, false, {}, nullptr},
         FlowCase{"TorrentAccepted",
                  "a.torrent",
-                 {reply("BT_ACK_SUCESS"), failure("Read timed out.")},
+                 {reply("BT_ACK_SUCESS"), failure(TransportError::ReadTimedOut)},
                  0,
                  1,
                  true,
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "TarnsferBT - TryOne"},
         FlowCase{"ConnectionRefused",
                  "a.torrent",
-                 {failure("Socket Error # 10061 Connection refused")},
+                 {failure(TransportError::Refused)},
                  10,
                  1,
                  false,
