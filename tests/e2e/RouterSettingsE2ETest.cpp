@@ -71,7 +71,15 @@ class RouterSettingsE2E : public ::testing::Test {
 TEST_F(RouterSettingsE2E, ReadLogsInAndFillsBothRecords) {
     ASSERT_TRUE(records().sessionTokenHeader().isEmpty());
     LogCapture log;
-    const RouterSettingsRead::Result r = read();
+    RouterSettingsRead::Result r;
+    core.core().readRouterSettings([&](const RouterSettingsRead::Result& got) { r = got; });
+    ASSERT_EQ(core.runner().pending(), 1u);
+    auto [work, done] = core.runner().takeAt(0);
+    work();
+    // The worker returns the records it read; they are stored by its done on the UI thread.
+    EXPECT_NE(records().bt().Up_rate, "100");
+    EXPECT_NE(records().nzb().Host, "news.example.net");
+    done();
     EXPECT_TRUE(r.btRead);
     EXPECT_TRUE(r.nzbRead);
     EXPECT_FALSE(records().sessionTokenHeader().isEmpty());

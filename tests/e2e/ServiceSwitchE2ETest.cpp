@@ -222,7 +222,8 @@ TEST_F(ServiceSwitchE2E, ProbeThatChangesTheChoiceSwitchesTheService) {
     const QString page = QString::fromStdString(webHost());
     const auto probed = [&] {
         const AspPageParse parse = fetchAppListPage(ctx, page, {});
-        return AppListProbeOutcome{parse.serviceLineFound && parse.complete, probe.get().enabled};
+        return AppListProbeOutcome{parse.serviceLineFound && parse.complete, probe.get().enabled,
+                                   probe.get()};
     };
     setupForm.setChecked(n::ServiceEnable, false);
     setupForm.setChecked(n::ServiceDisable, true);
@@ -241,7 +242,7 @@ TEST_F(ServiceSwitchE2E, ProbeThatChangesTheChoiceSwitchesTheService) {
     EXPECT_EQ(runner.pending(), 0u);
 
     // A probe without a service line never flips the choice.
-    onAppListProbed(setupForm, AppListProbeOutcome{false, "no"});
+    onAppListProbed(setupForm, AppListProbeOutcome{false, "no", {}});
     EXPECT_TRUE(setupForm.checked(n::ServiceEnable));
     EXPECT_EQ(runner.pending(), 0u);
 
