@@ -1,6 +1,5 @@
 #include "router/AppListProbe.h"
 
-
 #include "platform/DebugLog.h"
 #include "router/CommaText.h"
 #include "router/RequestKind.h"

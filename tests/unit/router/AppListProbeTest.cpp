@@ -192,8 +192,8 @@ TEST(AppListProbe, RefusedDirectProbeSetsFlagAndEmptiesPort) {
 // A page that answers with another success status and names the socket error in its text is
 // no refused connection: the refusal comes from the transport, never from a page's words.
 TEST(AppListProbe, APageNamingTheSocketErrorIsNoRefusal) {
-    LoopbackServer server({{LoopbackServer::reply("HTTP/1.1 203 Non-Authoritative Information",
-                                                  {}, "Socket Error # 10061\r\n")}});
+    LoopbackServer server({{LoopbackServer::reply("HTTP/1.1 203 Non-Authoritative Information", {},
+                                                  "Socket Error # 10061\r\n")}});
     SettingsRecords records;
     ProbeResults probe;
     RouterContext ctx(records, defaultHttpTransport(), &probe);
