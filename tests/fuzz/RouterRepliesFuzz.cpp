@@ -138,12 +138,10 @@ void sessionLine(const std::string& line) {
 }
 
 void generalReply(std::string_view text) {
-    fv::GeneralSettingsValues values;
     const fv::GeneralSettingsValues::Values old{QStringLiteral("d"), QStringLiteral("f"),
                                                 QStringLiteral("n")};
-    values.set(old);
-    fv::GeneralSettingsRead::parseReturnText(text, values);
-    const fv::GeneralSettingsValues::Values now = values.get();
+    const fv::GeneralSettingsValues::Values now =
+        fv::GeneralSettingsRead::parseReturnText(text).value_or(old);
     if (fv::splitCommaText(text).size() < 16)
         check(now == old, "a short reply keeps the values");
     check(!now.DownloadFolder.contains(QLatin1Char('/')), "the folder uses backslashes");
