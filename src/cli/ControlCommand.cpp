@@ -43,9 +43,9 @@ int ControlCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
             TaskListFetch::findTask(gateway, parser.positionalArguments().value(0), io);
         if (!found.row)
             return found.exitCode;
-        const TaskListRow* row = &*found.row;
-        taskId = row->caption.toStdString();
-        type = row->texts[TaskListRow::Type].toStdString();
+        const TaskId task = TaskId::of(*found.row);
+        taskId = task.id.toStdString();
+        type = task.downloadType.toStdString();
     }
     TaskCommandRequest worker(gateway, TaskCommandText::build(spec_.command, taskId, type));
     if (!worker.execute()) {

@@ -47,7 +47,7 @@ int OpenCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
     });
     int code = kExitNotOpened;
     // The session's runner runs the look-ups in place, so the outcome is known on return.
-    view.viewTask(row->texts[TaskListRow::FileName], row->texts[TaskListRow::Status],
+    view.viewTask(row->name, row->state(),
                   [&](const TaskView::Outcome& outcome) {
                       if (outcome.kind == TaskView::Outcome::Kind::Opened) {
                           io.line(outcome.url);

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "cli/TextTable.h"
+#include "tasks/TaskCells.h"
 #include "tasks/TimeLeft.h"
 
 namespace fv::cli {
@@ -25,7 +26,7 @@ std::array<QString, kColumns> cells(const TaskListRow& row) {
     std::array<QString, kColumns> c;
     c[0] = printable(TaskListPrinter::identifier(row));
     for (int i = 0; i < TaskListRow::ColumnCount; ++i)
-        c[size_t(i + 1)] = printable(row.texts[size_t(i)]);
+        c[size_t(i + 1)] = printable(TaskCells::text(row, i));
     c[size_t(kColumns - 1)] = TimeLeft::of(row).text();
     return c;
 }
@@ -52,13 +53,13 @@ QByteArray TaskListPrinter::json(const std::vector<TaskListRow>& rows) {
         QJsonObject o;
         o["id"] = r.isUploadRow() ? QJsonValue() : QJsonValue(r.caption);
         o["queued"] = r.isUploadRow();
-        o["name"] = r.texts[TaskListRow::FileName];
-        o["type"] = r.texts[TaskListRow::Type];
-        o["progress"] = r.texts[TaskListRow::Progress];
-        o["status"] = r.texts[TaskListRow::Status];
-        o["size"] = r.texts[TaskListRow::Size];
-        o["downloadSpeed"] = r.texts[TaskListRow::DownloadSpeed];
-        o["uploadSpeed"] = r.texts[TaskListRow::UploadSpeed];
+        o["name"] = r.name;
+        o["type"] = r.type;
+        o["progress"] = TaskCells::progressText(r);
+        o["status"] = r.status.text();
+        o["size"] = r.size.wording;
+        o["downloadSpeed"] = r.downloadSpeed.wording;
+        o["uploadSpeed"] = r.uploadSpeed.wording;
         // Text as the table shows it; seconds only for an estimate (null when stalled or done).
         const TimeLeft left = TimeLeft::of(r);
         o["timeLeft"] = left.text();

@@ -4,10 +4,6 @@
 
 namespace fv {
 
-bool ShareTarget::isFinished(const QString& status) {
-    return status == QLatin1String("Finished") || status == QLatin1String("Seeding");
-}
-
 QString ShareTarget::smbUrl(const QString& host, const QString& backslashPath) {
     QUrl url;
     url.setScheme(QStringLiteral("smb"));

@@ -23,8 +23,6 @@ struct ShareTarget {
     // The share list: opened without an existence check.
     bool shareList = false;
 
-    // Only these two exact statuses count as finished.
-    static bool isFinished(const QString& status);
     static ShareTarget local(const LocalViewInput& input);
     // The finished task's own entry, as the task menu checks it.
     static QString taskEntry(const QString& localHost, const QString& downloadFolder,

@@ -25,16 +25,16 @@ void TaskView::view() {
     if (row < 0 || row >= deps_.model->rowCount())
         return;
     const TaskListRow& selected = deps_.model->row(row);
-    viewTask(selected.texts[TaskListRow::FileName], selected.texts[TaskListRow::Status]);
+    viewTask(selected.name, selected.state());
 }
 
-void TaskView::viewTask(const QString& name, const QString& status, Finished finished) {
+void TaskView::viewTask(const QString& name, TaskState state, Finished finished) {
     if (name.isEmpty()) {
         if (finished)
             finished({});
         return;
     }
-    const bool done = ShareTarget::isFinished(status);
+    const bool done = finishedOrSeeding(state);
     if (deps_.records->connection().IsRemote)
         viewRemote(done, std::move(finished));
     else

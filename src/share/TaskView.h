@@ -59,8 +59,8 @@ class TaskView final : public TaskViewAction {
     bool opensFolder() const { return opensFolder_; }
     // View on the list's selected row.
     void view() override;
-    // View on a task given by name and status (fvctl); finished gets what happened.
-    void viewTask(const QString& name, const QString& status, Finished finished = {});
+    // View on a task given by name and state (fvctl); finished gets what happened.
+    void viewTask(const QString& name, TaskState state, Finished finished = {});
     bool shareLinkRunning() const { return shareLinkRunning_; }
 
     // The tray's hidden items: the download folder on the share, the router's own page.

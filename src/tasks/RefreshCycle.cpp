@@ -163,7 +163,7 @@ void RefreshCycle::refreshOfflineRows() {
     model.beginUpdate();
     if (!s.queuedFileMarker && model.rowCount() > 0) {
         for (int i = model.rowCount() - 1; i >= 0; --i) {
-            if (!model.row(i).texts[TaskListRow::Status].contains(QLatin1String("in progress")))
+            if (model.row(i).state() != TaskState::Sending)
                 continue;
             model.removeRow(i);
             if (!s.offlineResetDone) {

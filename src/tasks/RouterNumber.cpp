@@ -1,6 +1,7 @@
 #include "tasks/RouterNumber.h"
 
 #include <QLocale>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -40,22 +41,20 @@ std::optional<double> RouterNumber::parse(std::string_view text) {
     return parseAscii(text);
 }
 
-std::optional<double> RouterNumber::parse(const QString& text) {
-    QString t = text;
-    const QString point = QLocale().decimalPoint();
-    if (point != QLatin1String(".") && !t.contains(QLatin1Char('.')))
-        t.replace(point, QLatin1String("."));
-    // Non-Latin-1 characters become '?' and so fail the digit check.
-    const QByteArray bytes = t.toLatin1();
-    return parseAscii(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-}
-
-double RouterNumber::valueOrZero(const QString& text) {
-    return parse(text).value_or(0.0);
-}
-
 QString RouterNumber::userDecimalPoint() {
     return QLocale().decimalPoint();
+}
+
+double RouterNumber::shownPercent(double fraction) {
+    const double percent = fraction * 100.0;
+    if (!std::isfinite(percent))
+        return percent;
+    std::array<char, 64> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), percent,
+                                       std::chars_format::general, 15);
+    double rounded = percent;
+    std::from_chars(digits.data(), written.ptr, rounded);
+    return rounded;
 }
 
 QString RouterNumber::progressText(double fraction) {

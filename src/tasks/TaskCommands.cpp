@@ -36,40 +36,62 @@ QString TaskCommands::defaultCaption(TaskCommand command) {
     return QString::fromLatin1(info(command).caption);
 }
 
-void TaskCommands::removeSelectedTask() {
-    const int asked = d_.model->selectedRow();
-    if (d_.confirmRemove && d_.model->validRow(asked)) {
-        const int row = confirmedRemoveRow(asked);
-        if (row < 0)
-            return;
-        if (row != asked)
-            d_.model->setSelectedRow(row);
-    }
-    perTaskCommand(TaskCommand::Remove);
+std::optional<TaskId> TaskCommands::selectedTask() const {
+    const int r = d_.model->selectedRow();
+    if (!d_.model->validRow(r))
+        return std::nullopt;
+    return TaskId::of(d_.model->row(r));
 }
 
-int TaskCommands::confirmedRemoveRow(int row) {
-    const TaskListRow task = d_.model->row(row);
-    if (!d_.confirmRemove(task.texts[TaskListRow::FileName]))
-        return -1;
-    // The question waits for the user while refreshes go on: find the same task again.
-    for (int r = 0; r < d_.model->rowCount(); ++r) {
-        const TaskListRow& now = d_.model->row(r);
-        const bool same = task.isUploadRow()
-                              ? now.isUploadRow() && now.queueEntryId == task.queueEntryId
-                              : now.caption == task.caption;
-        if (same)
+int TaskCommands::rowOf(const TaskId& task) const {
+    for (int r = 0; r < d_.model->rowCount(); ++r)
+        if (task.names(d_.model->row(r)))
             return r;
-    }
-    if (d_.restoreCursor)
-        d_.restoreCursor();
     return -1;
 }
+
+void TaskCommands::restoreCursor() {
+    if (d_.restoreCursor)
+        d_.restoreCursor();
+}
+
+void TaskCommands::removeSelectedTask() {
+    const std::optional<TaskId> task = selectedTask();
+    if (task && d_.confirmRemove && !confirmRemove(*task, d_.model->row(d_.model->selectedRow()).name))
+        return;
+    removeTasks(task ? TaskIds{*task} : TaskIds{});
+}
+
+bool TaskCommands::confirmRemove(const TaskId& task, const QString& name) {
+    if (!d_.confirmRemove(name))
+        return false;
+    // The question waits for the user while refreshes go on: find the same task again.
+    const int row = rowOf(task);
+    if (row < 0) {
+        restoreCursor();
+        return false;
+    }
+    if (row != d_.model->selectedRow())
+        d_.model->setSelectedRow(row);
+    return true;
+}
+
 void TaskCommands::pauseSelectedTask() {
-    perTaskCommand(TaskCommand::Pause);
+    const std::optional<TaskId> task = selectedTask();
+    pauseTasks(task ? TaskIds{*task} : TaskIds{});
 }
 void TaskCommands::resumeSelectedTask() {
-    perTaskCommand(TaskCommand::Resume);
+    const std::optional<TaskId> task = selectedTask();
+    resumeTasks(task ? TaskIds{*task} : TaskIds{});
+}
+void TaskCommands::removeTasks(const TaskIds& tasks) {
+    perTaskCommand(TaskCommand::Remove, tasks);
+}
+void TaskCommands::pauseTasks(const TaskIds& tasks) {
+    perTaskCommand(TaskCommand::Pause, tasks);
+}
+void TaskCommands::resumeTasks(const TaskIds& tasks) {
+    perTaskCommand(TaskCommand::Resume, tasks);
 }
 void TaskCommands::pauseAllTasks() {
     allCommand(TaskCommand::PauseAll);
@@ -94,30 +116,25 @@ void TaskCommands::announce(TaskCommand command) {
     d_.form->setVisible(kLabelSent, true);
 }
 
-void TaskCommands::perTaskCommand(TaskCommand command) {
-    const int r = d_.model->selectedRow();
-    if (!d_.model->validRow(r)) {
-        if (d_.restoreCursor)
-            d_.restoreCursor();
+void TaskCommands::perTaskCommand(TaskCommand command, const TaskIds& tasks) {
+    if (tasks.empty()) {
+        restoreCursor();
         return;
     }
-    d_.model->setRowSelected(r, true);
     const bool remove = command == TaskCommand::Remove;
     if (remove)
         d_.state->resetPending = 0;
     announce(command);
-
-    const TaskListRow row = d_.model->row(r);
-    if (remove && row.isUploadRow()) {
-        if (d_.queue)
-            d_.queue->removeQueuedEntry(row.queueEntryId);
-        d_.timerGetFVPage->setInterval(1000);
-        d_.timerGetFVPage->setEnabled(true);
-    } else {
-        sendCommand(command, row.caption.toStdString(), row.texts[TaskListRow::Type].toStdString());
+    for (const TaskId& task : tasks) {
+        if (remove && task.isUpload()) {
+            if (d_.queue)
+                d_.queue->removeQueuedEntry(task.queueEntryId);
+            d_.timerGetFVPage->setInterval(1000);
+            d_.timerGetFVPage->setEnabled(true);
+        } else {
+            sendCommand(command, task.id.toStdString(), task.downloadType.toStdString());
+        }
     }
-
-    d_.model->setRowSelected(r, false);
     if (remove) {
         for (TaskCommand c : {TaskCommand::Remove, TaskCommand::Pause, TaskCommand::Resume})
             d_.form->setEnabled(buttonName(c), false);

@@ -1,13 +1,15 @@
 // The six task command buttons of the main window. Each stops the refresh, shows the
-// "Sent" label and sends one command on a worker of its own; the worker's end re-arms the
-// refresh 2 s (local connection) or 5 s (remote) later. Remove asks first, naming the task;
-// on a row that stands for a queued upload it deletes the file from the queue and sends
+// "Sent" label and sends one command per task on a worker of its own; the worker's end
+// re-arms the refresh 2 s (local connection) or 5 s (remote) later. The per-task commands act
+// on the tasks they are given; the buttons give them the list's selected task, and Remove
+// asks first, naming it. Remove of a queued upload deletes the file from the queue and sends
 // nothing. UI thread only.
 #pragma once
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "form/FormState.h"
@@ -19,6 +21,7 @@
 #include "tasks/QueueRowSource.h"
 #include "tasks/RefreshState.h"
 #include "tasks/TaskCommand.h"
+#include "tasks/TaskId.h"
 #include "tasks/TaskListModel.h"
 
 namespace fv {
@@ -52,9 +55,14 @@ class TaskCommands {
         d_.confirmRemove = std::move(confirm);
     }
 
+    // The buttons: the list's selected task, if any.
     void removeSelectedTask();
     void pauseSelectedTask();
     void resumeSelectedTask();
+    // The commands on given tasks; nothing given, nothing done but the pointer put back.
+    void removeTasks(const TaskIds& tasks);
+    void pauseTasks(const TaskIds& tasks);
+    void resumeTasks(const TaskIds& tasks);
     void pauseAllTasks();
     void resumeAllTasks();
     void clearCompletedTasks();
@@ -69,10 +77,13 @@ class TaskCommands {
     static QString defaultCaption(TaskCommand command);
 
   private:
-    // Asks before Remove; the row to remove afterwards (the list may have refreshed while the
-    // question showed), or -1 when the user declined or the task has gone meanwhile.
-    int confirmedRemoveRow(int row);
-    void perTaskCommand(TaskCommand command);
+    std::optional<TaskId> selectedTask() const;
+    int rowOf(const TaskId& task) const;
+    // Asks before Remove; false when the user declined or the task has gone meanwhile (the
+    // list may have refreshed while the question showed).
+    bool confirmRemove(const TaskId& task, const QString& name);
+    void perTaskCommand(TaskCommand command, const TaskIds& tasks);
+    void restoreCursor();
     void allCommand(TaskCommand command);
     void announce(TaskCommand command);
 

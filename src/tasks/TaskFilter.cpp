@@ -8,42 +8,30 @@ namespace {
 constexpr std::array<const char*, TaskFilter::kStatusCount> kKeys = {
     "all", "downloading", "finished", "paused", "queued"};
 
-bool isFinished(const QString& status) {
-    return status == QLatin1String("Finished") || status == QLatin1String("Seeding");
-}
-
-bool isPaused(const QString& status) {
-    return status.compare(QLatin1String("Paused"), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 bool TaskFilter::matches(const TaskListRow& row) const {
-    return matches(row.caption, row.texts[TaskListRow::FileName], row.texts[TaskListRow::Status]);
-}
-
-bool TaskFilter::matches(const QString& caption, const QString& name,
-                         const QString& rowStatus) const {
-    const bool queued = caption == TaskListRow::kUploadCaption;
+    const bool queued = row.isUploadRow();
+    const TaskState state = row.state();
     bool shown = true;
     switch (status) {
         case Status::All:
             break;
         case Status::Downloading:
-            shown = !queued && !isFinished(rowStatus) && !isPaused(rowStatus);
+            shown = !queued && !finishedOrSeeding(state) && state != TaskState::Paused;
             break;
         case Status::Finished:
-            shown = !queued && isFinished(rowStatus);
+            shown = !queued && finishedOrSeeding(state);
             break;
         case Status::Paused:
-            shown = !queued && isPaused(rowStatus);
+            shown = !queued && state == TaskState::Paused;
             break;
         case Status::Queued:
             shown = queued;
             break;
     }
     const QString wanted = text.trimmed();
-    return shown && (wanted.isEmpty() || name.contains(wanted, Qt::CaseInsensitive));
+    return shown && (wanted.isEmpty() || row.name.contains(wanted, Qt::CaseInsensitive));
 }
 
 QString TaskFilter::key(Status s) {

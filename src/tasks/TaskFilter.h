@@ -12,7 +12,7 @@ struct TaskFilter {
     enum class Status : int {
         All = 0,
         Downloading,  // router tasks neither finished nor paused (downloading, waiting, ...)
-        Finished,     // "Finished" or "Seeding"
+        Finished,     // finished or seeding
         Paused,
         Queued,  // files still in the local upload queue
     };
@@ -23,7 +23,6 @@ struct TaskFilter {
 
     bool active() const { return status != Status::All || !text.trimmed().isEmpty(); }
     bool matches(const TaskListRow& row) const;
-    bool matches(const QString& caption, const QString& name, const QString& status) const;
 
     // The names the layout file keeps the choice under ("all", "downloading", ...).
     static QString key(Status status);

@@ -15,37 +15,31 @@ QString text8(const std::string& field) {
 
 }  // namespace
 
-bool TaskListBuilder::routerRow(const TaskReportRow& info, TaskListRow& row, std::string& failure,
-                                const QString& decimalPoint) {
+bool TaskListBuilder::routerRow(const TaskReportRow& info, TaskListRow& row,
+                                std::string& failure) {
     const std::optional<double> progress = RouterNumber::parse(info.progress());
     if (!progress) {
         failure = "'" + info.progress() + "' is not a valid floating point value";
         return false;
     }
     row.caption = text8(info.id);
-    row.texts[TaskListRow::FileName] = info.name;
-    row.texts[TaskListRow::Type] = text8(info.type());
-    row.texts[TaskListRow::Progress] = RouterNumber::progressText(*progress, decimalPoint);
-    row.texts[TaskListRow::Status] =
-        info.status() == "Vfat4G" ? QStringLiteral("Format Error") : text8(info.status());
-    row.texts[TaskListRow::Size] = text8(info.size());
-    row.texts[TaskListRow::DownloadSpeed] = text8(info.downloadSpeed());
-    row.texts[TaskListRow::UploadSpeed] = text8(info.uploadSpeed());
-    row.selected = false;
+    row.name = info.name;
+    row.type = text8(info.type());
+    row.progress = *progress;
+    row.status = TaskStatus::fromReport(text8(info.status()));
+    row.size = ByteAmount::fromReport(text8(info.size()));
+    row.downloadSpeed = ByteAmount::fromReport(text8(info.downloadSpeed()));
+    row.uploadSpeed = ByteAmount::fromReport(text8(info.uploadSpeed()));
+    row.queueEntryId = 0;
     row.stale = false;
     return true;
 }
 
 TaskListRow TaskListBuilder::uploadRow(const QueueRow& entry) {
-    TaskListRow row;
-    row.caption = TaskListRow::kUploadCaption;
-    row.queueEntryId = entry.entryId;
-    row.texts[TaskListRow::FileName] = entry.fileName;
-    row.texts[TaskListRow::Type] = entry.fileName.contains(QLatin1String("torrent"))
-                                       ? QStringLiteral("BT")
-                                       : QStringLiteral("NZB");
-    row.texts[TaskListRow::Progress] = QStringLiteral("0%");
-    row.texts[TaskListRow::Status] = entry.statusText;
+    TaskListRow row = offlineUploadRow(entry);
+    row.type = entry.fileName.contains(QLatin1String("torrent")) ? QStringLiteral("BT")
+                                                                 : QStringLiteral("NZB");
+    row.progress = 0.0;
     return row;
 }
 
@@ -53,8 +47,8 @@ TaskListRow TaskListBuilder::offlineUploadRow(const QueueRow& entry) {
     TaskListRow row;
     row.caption = TaskListRow::kUploadCaption;
     row.queueEntryId = entry.entryId;
-    row.texts[TaskListRow::FileName] = entry.fileName;
-    row.texts[TaskListRow::Status] = entry.statusText;
+    row.name = entry.fileName;
+    row.status = TaskStatus::fromReport(entry.statusText);
     return row;
 }
 
@@ -65,14 +59,13 @@ void TaskListBuilder::build(const TaskReportTable& table, const std::vector<Queu
     const size_t count = static_cast<size_t>(std::max(0, table.count));
     result.rows.resize(std::min(count, table.rows.size()));
     std::string failure;
-    const QString point = RouterNumber::userDecimalPoint();
     for (size_t i = 0; i < result.rows.size(); ++i) {
-        if (!routerRow(table.rows[i], result.rows[i], failure, point)) {
+        if (!routerRow(table.rows[i], result.rows[i], failure)) {
             if (badProgress == BadProgress::ShowBlank) {
                 TaskReportRow blank = table.rows[i];
                 blank.fields[2] = "0";  // the progress field
-                routerRow(blank, result.rows[i], failure, point);
-                result.rows[i].texts[TaskListRow::Progress].clear();
+                routerRow(blank, result.rows[i], failure);
+                result.rows[i].progress.reset();
                 result.unreadableProgress.push_back(result.rows[i].caption);
                 continue;
             }

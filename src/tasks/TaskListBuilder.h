@@ -36,9 +36,9 @@ class TaskListBuilder {
     static void build(const TaskReportTable& table, const std::vector<QueueRow>& queue,
                       ListBuildResult& result, BadProgress badProgress = BadProgress::EndList);
 
-    // A router task's row; false when its progress field is not a number.
-    static bool routerRow(const TaskReportRow& info, TaskListRow& row, std::string& failure,
-                          const QString& decimalPoint);
+    // A router task's row, its values read once here; false when its progress field is not a
+    // number.
+    static bool routerRow(const TaskReportRow& info, TaskListRow& row, std::string& failure);
     // A queued file's row as the list build shows it.
     static TaskListRow uploadRow(const QueueRow& entry);
     // A queued file's row as the offline refresh shows it (no type, no progress).

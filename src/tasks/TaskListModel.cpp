@@ -102,19 +102,14 @@ void TaskListModel::clear() {
     changed();
 }
 
-void TaskListModel::setRowSelected(int index, bool selected) {
-    if (validRow(index))
-        rows_[static_cast<size_t>(index)].selected = selected;
-}
-
 void TaskListModel::markRouterRowsStale() {
     bool any = false;
     for (TaskListRow& r : rows_) {
         if (r.isUploadRow() || r.stale)
             continue;
         r.stale = true;
-        r.texts[TaskListRow::DownloadSpeed].clear();
-        r.texts[TaskListRow::UploadSpeed].clear();
+        r.downloadSpeed = {};
+        r.uploadSpeed = {};
         any = true;
     }
     if (any)
@@ -147,10 +142,9 @@ bool TaskListModel::openDrawnLine(int k, const std::function<void()>& view) {
     if (k < 0 || k > 4)
         return false;
     const int index = topRow_ + k;
-    if (!validRow(index) || row(index).texts[TaskListRow::FileName].isEmpty())
+    if (!validRow(index) || row(index).name.isEmpty())
         return false;
     selectDrawnLine(k);
-    setRowSelected(index, true);
     try {
         if (view)
             view();

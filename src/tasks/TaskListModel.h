@@ -37,7 +37,6 @@ class TaskListModel : public QObject {
     void appendRow(TaskListRow row);
     void removeRow(int index);
     void clear();
-    void setRowSelected(int index, bool selected);
     // The router stopped answering: its tasks' rows stay as last reported, without their
     // speeds (and so without a time left), marked stale until a refresh replaces them.
     void markRouterRowsStale();
@@ -67,7 +66,7 @@ class TaskListModel : public QObject {
     // A click on drawn line k (0-4) selects topRow + k.
     void selectDrawnLine(int k);
     // A double click on drawn line k: nothing when the line shows no name; otherwise the
-    // row is selected, marked, and view (the open-finished-file action) runs. A failure of
+    // row is selected and view (the open-finished-file action) runs. A failure of
     // view is logged, never thrown. Returns whether view ran.
     bool openDrawnLine(int k, const std::function<void()>& view);
 
@@ -75,8 +74,8 @@ class TaskListModel : public QObject {
     // task selected.
     void sortByColumn(int column);
 
-    // Negative, zero or positive (TaskOrder::compare). Rows whose status is "Done",
-    // "in progress" or empty compare equal to every row.
+    // Negative, zero or positive (TaskOrder::compare). Rows of files still being sent or
+    // just sent, and rows without a status, compare equal to every row.
     static int compareRows(const TaskListRow& row1, const TaskListRow& row2, int column,
                            bool descending);
 

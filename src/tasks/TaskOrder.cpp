@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <algorithm>
 
-#include "tasks/RouterNumber.h"
 #include "tasks/TimeLeft.h"
 
 namespace fv {
@@ -49,31 +48,23 @@ const QCollator& nameCollator() {
     return collator;
 }
 
-// An amount of bytes (per second) from "3.8 GB", "2100.0 KB/s", "12KBps" or "300"; -1 for
-// a text that is none, below every amount.
-double amount(const QString& text) {
-    return TimeLeft::bytes(text).value_or(-1.0);
-}
-
-double percentValue(QString text) {
-    text.remove(QLatin1Char('%'));
-    return RouterNumber::valueOrZero(text);
-}
-
 int compareAscending(const TaskListRow& row1, const TaskListRow& row2, int column) {
     switch (column) {
         case TaskListRow::FileName:
-            return nameCollator().compare(row1.texts[column], row2.texts[column]);
+            return nameCollator().compare(row1.name, row2.name);
         case TaskListRow::Type:
+            return compareTextAsciiNoCase(row1.type, row2.type);
         case TaskListRow::Status:
-            return compareTextAsciiNoCase(row1.texts[column], row2.texts[column]);
+            return compareTextAsciiNoCase(row1.status.text(), row2.status.text());
         case TaskListRow::Progress:
-            return compareValues(percentValue(row1.texts[column]),
-                                 percentValue(row2.texts[column]));
+            // A row without progress orders as none done.
+            return compareValues(row1.progress.value_or(0.0), row2.progress.value_or(0.0));
         case TaskListRow::Size:
+            return compareValues(row1.size.sortKey(), row2.size.sortKey());
         case TaskListRow::DownloadSpeed:
+            return compareValues(row1.downloadSpeed.sortKey(), row2.downloadSpeed.sortKey());
         case TaskListRow::UploadSpeed:
-            return compareValues(amount(row1.texts[column]), amount(row2.texts[column]));
+            return compareValues(row1.uploadSpeed.sortKey(), row2.uploadSpeed.sortKey());
         case TaskListRow::kTimeLeftColumn:
             return compareValues(TimeLeft::of(row1).sortKey(), TimeLeft::of(row2).sortKey());
         default:
@@ -84,9 +75,16 @@ int compareAscending(const TaskListRow& row1, const TaskListRow& row2, int colum
 }  // namespace
 
 bool TaskOrder::takesPart(const TaskListRow& row) {
-    const QString& status = row.texts[TaskListRow::Status];
-    return !status.isEmpty() && status != QLatin1String("Done") &&
-           status != QLatin1String("in progress");
+    const TaskStatus& status = row.status;
+    switch (status.state) {
+        case TaskState::None:
+            return false;
+        case TaskState::Sending:
+        case TaskState::Sent:
+            return !status.word.isEmpty();  // only the exact words keep their places
+        default:
+            return true;
+    }
 }
 
 int TaskOrder::compare(const TaskListRow& row1, const TaskListRow& row2, int column,

@@ -1,8 +1,9 @@
 #include "tasks/TimeLeft.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
+
+#include "tasks/RouterNumber.h"
 
 namespace fv {
 namespace {
@@ -10,68 +11,32 @@ namespace {
 // Longer than any download worth waiting for; beyond it the estimate says nothing.
 constexpr double kLongestSeconds = 100.0 * 365 * 24 * 3600;
 
-std::optional<double> readNumber(QString digits) {
-    digits.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    // QString::toDouble reads the C locale whatever the user's locale is.
-    const double value = digits.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0)
-        return std::nullopt;
-    return value;
-}
-
 // Only a task that is downloading gets nearer its end: a paused or waiting one may still
 // carry the speed of its last moments, and a finished or seeding one has nothing left.
-bool downloadingStatus(const QString& status) {
-    return status == QLatin1String("Downloading");
+bool downloading(TaskState state) {
+    return state == TaskState::Downloading;
 }
 
 }  // namespace
 
-std::optional<double> TimeLeft::bytes(const QString& text) {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*([0-9]+(?:[.,][0-9]+)?)\\s*(?:([KMGT]?)B(?:ps|/s)?)?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const auto value = readNumber(m.captured(1));
-    if (!value)
-        return std::nullopt;
-    const QString unit = m.captured(2).toUpper();
-    const int power = unit.isEmpty() ? 0 : int(QStringLiteral("KMGT").indexOf(unit)) + 1;
-    return *value * std::pow(1024.0, power);
-}
-
-std::optional<double> TimeLeft::percent(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^\\s*([0-9]+(?:[.,][0-9]+)?)\\s*%\\s*$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return readNumber(m.captured(1));
-}
-
 TimeLeft TimeLeft::of(const TaskListRow& row) {
-    if (row.stale)
+    if (row.stale || row.isUploadRow())
         return {};  // no speed to go by
-    return of(row.texts[TaskListRow::Status], row.texts[TaskListRow::Progress],
-              row.texts[TaskListRow::Size], row.texts[TaskListRow::DownloadSpeed],
-              row.isUploadRow());
+    return of(row.state(), row.progress, row.size.bytes, row.downloadSpeed.bytes);
 }
 
-TimeLeft TimeLeft::of(const QString& status, const QString& progress, const QString& size,
-                      const QString& downloadSpeed, bool uploadRow) {
-    if (uploadRow || !downloadingStatus(status))
+TimeLeft TimeLeft::of(TaskState state, std::optional<double> fraction, std::optional<double> size,
+                      std::optional<double> downloadSpeed) {
+    if (!downloading(state) || !fraction || !size || *size <= 0.0)
         return {};
-    const auto done = percent(progress);
-    const auto total = bytes(size);
-    if (!done || !total || *total <= 0.0 || *done >= 100.0)
+    // By the percentage the list shows, so the estimate agrees with the progress beside it.
+    const double done = RouterNumber::shownPercent(*fraction);
+    if (!std::isfinite(done) || done < 0.0 || done >= 100.0)
         return {};
-    const double remaining = *total * (100.0 - *done) / 100.0;
-    const auto speed = bytes(downloadSpeed);
-    if (!speed || *speed <= 0.0)
+    const double remaining = *size * (100.0 - done) / 100.0;
+    if (!downloadSpeed || *downloadSpeed <= 0.0)
         return stalled();
-    const double seconds = std::ceil(remaining / *speed);
+    const double seconds = std::ceil(remaining / *downloadSpeed);
     if (seconds > kLongestSeconds)
         return stalled();
     return inSeconds(static_cast<int64_t>(seconds));

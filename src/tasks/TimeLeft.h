@@ -1,7 +1,4 @@
-// The estimated time until a task finishes, from its size, progress and download speed texts.
-// The router writes sizes and speeds with a "." and binary multiples ("3.8 GB", "2100.0 KB/s");
-// the list writes progress with the user's own decimal separator ("42,5%" in German), so the
-// reading here accepts either separator and never depends on the running locale.
+// The estimated time until a task finishes, from its size, progress and download speed.
 #pragma once
 
 #include <QString>
@@ -25,8 +22,9 @@ class TimeLeft {
     static TimeLeft inSeconds(int64_t s) { return TimeLeft(Kind::Estimate, s); }
 
     static TimeLeft of(const TaskListRow& row);
-    static TimeLeft of(const QString& status, const QString& progress, const QString& size,
-                       const QString& downloadSpeed, bool uploadRow);
+    // fraction: done so far (0 to 1); size in bytes, speed in bytes per second.
+    static TimeLeft of(TaskState state, std::optional<double> fraction, std::optional<double> size,
+                       std::optional<double> downloadSpeed);
 
     Kind kind() const { return kind_; }
     int64_t seconds() const { return seconds_; }
@@ -34,12 +32,6 @@ class TimeLeft {
     QString text() const;
     // Orders "nothing" first, then estimates by length, then stalled.
     int64_t sortKey() const;
-
-    // "3.8 GB", "2100.0 KB/s", "12KBps", "300 B", "300" in bytes (per second); binary
-    // multiples.
-    static std::optional<double> bytes(const QString& text);
-    // "42%", "42.5%", "42,5%" as 42.5.
-    static std::optional<double> percent(const QString& text);
 
     bool operator==(const TimeLeft&) const = default;
 

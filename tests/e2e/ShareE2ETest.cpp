@@ -102,7 +102,8 @@ class ShareE2E : public ::testing::Test {
     TaskView::Outcome view(const QString& name, const QString& status) {
         TaskView::Outcome outcome;
         bool ended = false;
-        client->core().taskView().viewTask(name, status, [&](const TaskView::Outcome& o) {
+        const TaskState state = TaskStatus::fromReport(status).state;
+        client->core().taskView().viewTask(name, state, [&](const TaskView::Outcome& o) {
             outcome = o;
             ended = true;
         });
@@ -382,15 +383,15 @@ TEST_F(ShareE2E, ASecondViewWhileTheRequestRunsIsRefused) {
     setRemote(true);
     std::vector<Kind> outcomes;
     auto record = [&](const TaskView::Outcome& o) { outcomes.push_back(o.kind); };
-    client->core().taskView().viewTask("abc.mkv", "Finished", record);
-    client->core().taskView().viewTask("abc.mkv", "Finished", record);
+    client->core().taskView().viewTask("abc.mkv", TaskState::Finished, record);
+    client->core().taskView().viewTask("abc.mkv", TaskState::Finished, record);
     ASSERT_EQ(outcomes, std::vector<Kind>{Kind::Refused});
     EXPECT_TRUE(client->core().taskView().shareLinkRunning());
     client->runner().runAll();
     EXPECT_EQ(outcomes, (std::vector<Kind>{Kind::Refused, Kind::Opened}));
     EXPECT_EQ(shareLinkRequests().size(), 1u);
     // Once it ended, View asks again.
-    client->core().taskView().viewTask("abc.mkv", "Finished", record);
+    client->core().taskView().viewTask("abc.mkv", TaskState::Finished, record);
     client->runner().runAll();
     EXPECT_EQ(outcomes.back(), Kind::Opened);
     EXPECT_EQ(shareLinkRequests().size(), 2u);
@@ -411,7 +412,7 @@ TEST_F(ShareE2E, ViewDoesNothingWhileOfflineAndUsesTheSelectedRow) {
     TaskListModel& model = client->core().model();
     int row = -1;
     for (int i = 0; i < model.rowCount(); ++i)
-        if (model.row(i).texts[TaskListRow::FileName] == "abc.mkv")
+        if (model.row(i).name == "abc.mkv")
             row = i;
     ASSERT_GE(row, 0);
     model.setSelectedRow(row);

@@ -19,6 +19,7 @@
 #include "TestEnvironment.h"
 #include "i18n/MessageTexts.h"
 #include "tasks/RefreshCycle.h"
+#include "tasks/TaskCells.h"
 #include "tasks/TaskCommands.h"
 
 namespace fv {
@@ -103,7 +104,7 @@ TEST_F(TaskCycleE2E, ListFollowsTheRouter) {
     ASSERT_EQ(model.rowCount(), 4);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(model.row(i).caption.toStdString(), ids[i]);
-    EXPECT_EQ(model.row(0).texts[TaskListRow::Progress], QStringLiteral("25%"));
+    EXPECT_EQ(TaskCells::progressText(model.row(0)), QStringLiteral("25%"));
     EXPECT_TRUE(model.row(3).isUploadRow());
     // The report request on the wire.
     const std::vector<std::string> fetches = targets("fv_print_status.cgi");

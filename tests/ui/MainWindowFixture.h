@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ReportedTask.h"
 #include "app/tasklist/TaskListControl.h"
 #include "form/FormState.h"
 #include "i18n/MessageTexts.h"
@@ -22,7 +23,7 @@ namespace fv::test {
 
 struct Task {
     QString caption;
-    std::array<QString, kColumnCount> texts;
+    TaskTexts texts;
 };
 
 // Orders by name; the same title twice reverses, another title starts descending, and the
@@ -37,11 +38,14 @@ class ListOfTasks : public TaskListControl {
     mutable int textReads = 0;
 
     int rowCount() const override { return static_cast<int>(tasks.size()); }
-    QString caption(int row) const override { return ok(row) ? tasks[row].caption : QString(); }
-    QString text(int row, int column) const override {
+    // Read afresh on every call, so a test may change the texts between reads.
+    const TaskListRow* task(int row) const override {
         ++textReads;
-        return ok(row) && column >= 0 && column < kColumnCount ? tasks[row].texts[column]
-                                                               : QString();
+        if (!ok(row))
+            return nullptr;
+        read_.resize(tasks.size());
+        read_[size_t(row)] = reportedRow(tasks[size_t(row)].caption, tasks[size_t(row)].texts);
+        return &read_[size_t(row)];
     }
     std::optional<uint64_t> revision() const override { return changes; }
     void sortByColumn(int column) override {
@@ -80,6 +84,7 @@ class ListOfTasks : public TaskListControl {
 
   private:
     bool ok(int row) const { return row >= 0 && row < rowCount(); }
+    mutable std::vector<TaskListRow> read_;
 };
 
 class RecordingView : public TaskViewAction {

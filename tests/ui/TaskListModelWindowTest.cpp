@@ -11,10 +11,8 @@ class ModelWindowTest : public MainWindowTest {
     void fill(const std::vector<std::pair<const char*, const char*>>& idAndSize) {
         std::vector<TaskListRow> rows;
         for (auto [id, size] : idAndSize)
-            rows.push_back(
-                {id,
-                 {QString("file-") + id, "BT", "10%", "Downloading", size, "1 KBps", "0 KBps"},
-                 false});
+            rows.push_back(reportedRow(
+                id, {QString("file-") + id, "BT", "10%", "Downloading", size, "1 KBps", "0 KBps"}));
         model.replaceRows(std::move(rows));
     }
     void SetUp() override {
@@ -68,17 +66,18 @@ TEST_F(ModelWindowTest, ModelResetClearsTheDrawnListAndScrollFeedsTheModel) {
     EXPECT_EQ(nameOnLine(1), "file-1");
 }
 
-TEST_F(ModelWindowTest, DoubleAndRightClicksMarkTheRowTheyActOn) {
+// The actions of a double and a right click go by the task they select, not by marks on rows.
+TEST_F(ModelWindowTest, DoubleAndRightClicksSelectTheTaskTheyActOn) {
     fill({{"a", "1 MB"}, {"b", "2 MB"}, {"c", "3 MB"}});
+    const std::vector<TaskListRow> before = model.rows();
     window->show();
     send(find("img_ListViewLine_2"), QEvent::MouseButtonDblClick, QPoint(20, 10), Qt::LeftButton,
          Qt::LeftButton);
-    click(find("img_ListViewLine_3"), QPoint(20, 10), Qt::RightButton);
-    const bool marks[] = {false, true, true};
-    for (int r = 0; r < 3; ++r)
-        EXPECT_EQ(model.row(r).selected, marks[r]) << r;
     EXPECT_EQ(viewer.views, 1);
+    EXPECT_EQ(model.row(model.selectedRow()).caption, "b") << "View acts on the selected task";
+    click(find("img_ListViewLine_3"), QPoint(20, 10), Qt::RightButton);
     EXPECT_EQ(model.selectedRow(), 2);
+    EXPECT_EQ(model.rows(), before) << "no row is changed to say what a click acts on";
 }
 
 }  // namespace

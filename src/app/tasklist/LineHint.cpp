@@ -4,11 +4,11 @@
 
 namespace fv {
 
-QString LineHint::text(int lineNumber, const QString& fileName, const QString& status,
+QString LineHint::text(int lineNumber, const QString& fileName, TaskState state,
                        const MessageTexts& texts) {
     if (fileName.isEmpty())
         return {};
-    if (!status.contains(QLatin1String("Format")))
+    if (state != TaskState::FormatError)
         return fileName;
     // Only the first line follows the language; the others keep the English sentence.
     const QString warning = lineNumber == 1 ? texts[Msg::FormMainMsg13]

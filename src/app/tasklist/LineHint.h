@@ -1,7 +1,8 @@
-// The hint of a task line: the file name, plus the 4 GB warning for statuses about the disk format.
+// The hint of a task line: the file name, plus the 4 GB warning for a task the disk format stops.
 #pragma once
 
 #include "i18n/MessageTexts.h"
+#include "tasks/TaskState.h"
 
 #include <QString>
 
@@ -10,7 +11,7 @@ namespace fv {
 class LineHint {
   public:
     // lineNumber counts from 1.
-    static QString text(int lineNumber, const QString& fileName, const QString& status,
+    static QString text(int lineNumber, const QString& fileName, TaskState state,
                         const MessageTexts& texts = MessageTexts::english());
     // The hint with the row's time left on a line of its own ("Time left: 1:05:30"); a hint
     // that is empty (no task on the line) or a row without an estimate stays as it is.

@@ -6,14 +6,13 @@
 
 namespace fv {
 
-int ProgressPicture::index(const QString& progressText) {
-    // The last character is the unit ("%"). The rest is read by the same rules the list
-    // wrote it with, so a comma locale's "45,5%" is 45.5 and not "not a number".
-    const std::optional<double> value =
-        RouterNumber::parse(progressText.left(progressText.size() - 1));
-    if (!value || *value < -1e6 || *value > 1e6)
+int ProgressPicture::index(std::optional<double> fraction) {
+    if (!fraction)
         return 0;
-    const int p = static_cast<int>(std::trunc(*value));
+    const double value = RouterNumber::shownPercent(*fraction);
+    if (!std::isfinite(value) || value < -1e6 || value > 1e6)
+        return 0;
+    const int p = static_cast<int>(std::trunc(value));
     if (p >= 1 && p <= 20)
         return 1;
     if (p >= 21 && p <= 40)

@@ -18,12 +18,16 @@ void TaskLinesView::paint(const TaskRowSource& rows) {
         const int row = topRow_ + n;
         if (row < 0 || row >= count)
             continue;
+        const TaskListRow* task = rows.task(row);
+        if (!task)
+            continue;
         ShownLine& l = lines_[n];
         for (int c = 0; c < kColumnCount; ++c)
-            l.texts[c] = rows.text(row, c);
-        l.picture = ProgressPicture::index(l.texts[kColProgress]);
+            l.texts[c] = TaskCells::text(*task, c);
+        l.state = task->state();
+        l.picture = ProgressPicture::index(task->progress);
         l.acceptsInput = true;
-        l.stale = rows.stale(row);
+        l.stale = task->stale;
     }
 }
 

@@ -2,28 +2,7 @@
 
 #include <algorithm>
 
-#include "tasks/TimeLeft.h"
-
 namespace fv {
-namespace {
-
-QString cellOf(const TaskListModel& model, int row, int column) {
-    if (!model.validRow(row) || column < 0 || column >= kColumnCount)
-        return {};
-    if (column == kColTimeLeft)
-        return TimeLeft::of(model.row(row)).text();
-    return model.row(row).texts[static_cast<size_t>(column)];
-}
-
-}  // namespace
-
-QString TaskListModelControl::AllRows::caption(int row) const {
-    return model_.validRow(row) ? model_.row(row).caption : QString();
-}
-
-QString TaskListModelControl::AllRows::text(int row, int column) const {
-    return cellOf(model_, row, column);
-}
 
 std::vector<int> TaskListModelControl::shownRows() const {
     std::vector<int> shown;
@@ -52,13 +31,9 @@ int TaskListModelControl::shownIndex(int row) const {
     return it == shown.end() ? -1 : static_cast<int>(it - shown.begin());
 }
 
-QString TaskListModelControl::caption(int row) const {
+const TaskListRow* TaskListModelControl::task(int row) const {
     const int m = modelRow(row);
-    return model_.validRow(m) ? model_.row(m).caption : QString();
-}
-
-QString TaskListModelControl::text(int row, int column) const {
-    return cellOf(model_, modelRow(row), column);
+    return model_.validRow(m) ? &model_.row(m) : nullptr;
 }
 
 std::optional<SortIndicator> TaskListModelControl::sortIndicator() const {
@@ -66,11 +41,6 @@ std::optional<SortIndicator> TaskListModelControl::sortIndicator() const {
         return std::nullopt;
     const TaskOrder order = model_.order();
     return SortIndicator{order.column, order.descending};
-}
-
-bool TaskListModelControl::stale(int row) const {
-    const int m = modelRow(row);
-    return model_.validRow(m) && model_.row(m).stale;
 }
 
 void TaskListModelControl::setViewState(int topRow, int selectedRow) {

@@ -16,16 +16,13 @@ class TaskListModelControl final : public TaskListControl {
     explicit TaskListModelControl(TaskListModel& model) : model_(model), all_(model) {}
 
     int rowCount() const override;
-    QString caption(int row) const override;
-    QString text(int row, int column) const override;
-    bool stale(int row) const override;
+    const TaskListRow* task(int row) const override;
     std::optional<uint64_t> revision() const override { return model_.revision() + filterChanges_; }
     void sortByColumn(int column) override { model_.sortByColumn(column); }
     std::optional<SortIndicator> sortIndicator() const override;
     int selectedRow() const override { return shownIndex(model_.selectedRow()); }
     int topRow() const override { return model_.topRow(); }
     void setViewState(int topRow, int selectedRow) override;
-    void markRow(int row) override { model_.setRowSelected(modelRow(row), true); }
     const TaskRowSource& allRows() const override { return all_; }
 
     // A new filter shows its rows from the top; a selected row it hides is deselected.
@@ -48,9 +45,9 @@ class TaskListModelControl final : public TaskListControl {
       public:
         explicit AllRows(const TaskListModel& model) : model_(model) {}
         int rowCount() const override { return model_.rowCount(); }
-        QString caption(int row) const override;
-        QString text(int row, int column) const override;
-        bool stale(int row) const override { return model_.validRow(row) && model_.row(row).stale; }
+        const TaskListRow* task(int row) const override {
+            return model_.validRow(row) ? &model_.row(row) : nullptr;
+        }
         std::optional<uint64_t> revision() const override { return model_.revision(); }
 
       private:

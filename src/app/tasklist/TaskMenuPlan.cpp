@@ -1,7 +1,5 @@
 #include "app/tasklist/TaskMenuPlan.h"
 
-#include "share/ShareTarget.h"
-
 namespace fv {
 
 namespace {
@@ -9,18 +7,18 @@ const QString kOpenDirectory = QStringLiteral("Open Directory");
 const QString kPlay = QStringLiteral("Play");
 }  // namespace
 
-bool TaskMenuPlan::needsShareCheck(bool remote, const QString& fileName, const QString& status) {
-    return !remote && !fileName.isEmpty() && ShareTarget::isFinished(status);
+bool TaskMenuPlan::needsShareCheck(bool remote, const QString& fileName, TaskState state) {
+    return !remote && !fileName.isEmpty() && finishedOrSeeding(state);
 }
 
-TaskMenuPlan TaskMenuPlan::make(bool remote, const QString& fileName, const QString& status,
+TaskMenuPlan TaskMenuPlan::make(bool remote, const QString& fileName, TaskState state,
                                 std::optional<ShareEntryKind> kind) {
     TaskMenuPlan plan;
     if (remote) {
         plan.entries_ = {{QStringLiteral("Open Directory via Veyra"), true}};
         return plan;
     }
-    if (!needsShareCheck(remote, fileName, status)) {
+    if (!needsShareCheck(remote, fileName, state)) {
         plan.entries_ = {{kOpenDirectory, true}};
         return plan;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "share/TaskViewAction.h"
+#include "tasks/TaskState.h"
 
 namespace fv {
 
@@ -21,10 +22,10 @@ class TaskMenuPlan {
 
     // remote: the connection mode is remote. kind: what the share check found for the task;
     // nothing while the check runs (both entries then wait, disabled).
-    static TaskMenuPlan make(bool remote, const QString& fileName, const QString& status,
+    static TaskMenuPlan make(bool remote, const QString& fileName, TaskState state,
                              std::optional<ShareEntryKind> kind);
     // Whether the entries depend on a share check (a finished task in local mode).
-    static bool needsShareCheck(bool remote, const QString& fileName, const QString& status);
+    static bool needsShareCheck(bool remote, const QString& fileName, TaskState state);
 
     // Top of the menu relative to the list's top, for line 1 to 5 whose tops are given.
     static int top(int lineNumber, int line1Top, int line2Top);

@@ -1,11 +1,13 @@
-// The rows the skinned list shows, in display order. The task list model adapts itself to this
-// so the drawing rules can be exercised over plain tables in tests.
+// The rows the skinned list shows, in display order, as typed tasks; their texts are made here,
+// where they are shown. The task list model adapts itself to this so the drawing rules can be
+// exercised over plain tables in tests.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 #include <optional>
 
+#include "tasks/TaskCells.h"
 #include "tasks/TaskListRow.h"
 
 namespace fv {
@@ -28,18 +30,27 @@ class TaskRowSource {
   public:
     virtual ~TaskRowSource() = default;
     virtual int rowCount() const = 0;
-    // The task identifier ("zzz999" for local upload rows).
-    virtual QString caption(int row) const = 0;
-    // Empty for a row or column out of range.
-    virtual QString text(int row, int column) const = 0;
-    // The row shows what the router reported before it stopped answering.
-    virtual bool stale(int row) const {
-        (void)row;
-        return false;
-    }
+    // The task shown on row `row`; nullptr for a row out of range. Valid until the rows change.
+    virtual const TaskListRow* task(int row) const = 0;
     // Changes whenever any row, text or the rows' order may have changed; a source that does
     // not keep count answers nothing, and its readers assume a change every time.
     virtual std::optional<uint64_t> revision() const { return std::nullopt; }
+
+    // The task identifier ("zzz999" for local upload rows); empty for a row out of range.
+    QString caption(int row) const {
+        const TaskListRow* t = task(row);
+        return t ? t->caption : QString();
+    }
+    // The text a column shows (TaskCells); empty for a row or column out of range.
+    QString text(int row, int column) const {
+        const TaskListRow* t = task(row);
+        return t ? TaskCells::text(*t, column) : QString();
+    }
+    // The row shows what the router reported before it stopped answering.
+    bool stale(int row) const {
+        const TaskListRow* t = task(row);
+        return t && t->stale;
+    }
 };
 
 }  // namespace fv

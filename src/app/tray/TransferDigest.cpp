@@ -1,42 +1,24 @@
 #include "app/tray/TransferDigest.h"
 
-#include <QRegularExpression>
-#include <cmath>
-
 namespace fv {
 
 namespace {
-bool isFinished(const QString& status) {
-    return status == QLatin1String("Finished") || status == QLatin1String("Seeding");
-}
-const QString kUploadCaption = QStringLiteral("zzz999");
-}  // namespace
 
-double TransferDigest::speedKBps(const QString& text) {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]+)?)\\s*([KMG]?)B(?:ps|/s)?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(text);
-    if (!m.hasMatch())
-        return 0.0;
-    const double value = m.captured(1).toDouble();
-    if (!std::isfinite(value))
-        return 0.0;
-    const QString unit = m.captured(2).toUpper();
-    if (unit == QLatin1String("G"))
-        return value * 1000.0 * 1000.0;
-    if (unit == QLatin1String("M"))
-        return value * 1000.0;
-    if (unit == QLatin1String("K"))
-        return value;
-    return value / 1000.0;
+constexpr double kBytesPerKB = 1024.0;
+
+double kbps(const ByteAmount& speed) {
+    return speed.bytes.value_or(0.0) / kBytesPerKB;
 }
+
+}  // namespace
 
 TransferDigest::Totals TransferDigest::totalsKBps(const TaskRowSource& rows) {
     Totals t;
     for (int r = 0; r < rows.rowCount(); ++r) {
-        t.down += speedKBps(rows.text(r, kColDLSpeed));
-        t.up += speedKBps(rows.text(r, kColUpSpeed));
+        if (const TaskListRow* task = rows.task(r)) {
+            t.down += kbps(task->downloadSpeed);
+            t.up += kbps(task->uploadSpeed);
+        }
     }
     return t;
 }
@@ -48,18 +30,19 @@ QString TransferDigest::speedSummary(const TaskRowSource& rows) {
 
 QStringList TransferDigest::newlyFinished(const TaskRowSource& rows) {
     QStringList names;
-    std::map<QString, QString> now;
+    std::map<QString, TaskState> now;
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString id = rows.caption(r).toLower();
-        if (id.isEmpty() || id == kUploadCaption)
+        const TaskListRow* task = rows.task(r);
+        if (!task || task->caption.isEmpty() || task->isUploadRow())
             continue;
-        const QString status = rows.text(r, kColStatus);
-        now[id] = status;
-        const auto before = lastStatus_.find(id);
-        if (before != lastStatus_.end() && isFinished(status) && !isFinished(before->second))
-            names << rows.text(r, kColName);
+        const QString id = task->caption.toLower();
+        now[id] = task->state();
+        const auto before = lastState_.find(id);
+        if (before != lastState_.end() && finishedOrSeeding(task->state()) &&
+            !finishedOrSeeding(before->second))
+            names << task->name;
     }
-    lastStatus_ = std::move(now);
+    lastState_ = std::move(now);
     return names;
 }
 

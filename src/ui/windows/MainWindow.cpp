@@ -150,11 +150,7 @@ MainWindow::MainWindow(QWidget* parent)
         closeMenuIfMoved();
     });
     connect(list_, &SkinnedTaskList::selectionChanged, tableView_, &QWidget::hide);
-    connect(list_, &SkinnedTaskList::viewRequested, this, [this](int row) {
-        if (rows_)
-            rows_->markRow(row);
-        onView();
-    });
+    connect(list_, &SkinnedTaskList::viewRequested, this, [this](int) { onView(); });
     connect(list_, &SkinnedTaskList::menuRequested, this, &MainWindow::openTaskMenu);
     connect(list_, &SkinnedTaskList::removeRequested, this, &MainWindow::onRemoveKey);
     connect(tableView_, &TaskMenuWindow::entryChosen, this, &MainWindow::onMenuEntry);
@@ -614,11 +610,11 @@ void MainWindow::openTaskMenu(int lineNumber, QPoint globalPos) {
     if (!rows_)
         return;
     const int row = list_->view().selectedRow();
-    rows_->markRow(row);
-    const QString name = rows_->text(row, kColName);
-    const QString status = rows_->text(row, kColStatus);
+    const TaskListRow* task = rows_->task(row);
+    const QString name = task ? task->name : QString();
+    const TaskState state = task ? task->state() : TaskState::None;
     const bool remote = isRemote_ && isRemote_();
-    const bool check = TaskMenuPlan::needsShareCheck(remote, name, status);
+    const bool check = TaskMenuPlan::needsShareCheck(remote, name, state);
     // Without share access a finished file counts as missing.
     const std::optional<ShareEntryKind> known =
         check && !share_ ? std::optional(ShareEntryKind::Missing) : std::nullopt;
@@ -627,15 +623,15 @@ void MainWindow::openTaskMenu(int lineNumber, QPoint globalPos) {
     tableView_->setTag(QString());
     menuFor_ = {rows_->caption(row), row, rows_->topRow()};
     // The menu opens at once; the share check fills its entries in when it answers.
-    tableView_->open(TaskMenuPlan::make(remote, name, status, known),
+    tableView_->open(TaskMenuPlan::make(remote, name, state, known),
                      list_->mapToGlobal(QPoint(inList.x(), top)));
     const int opening = ++menuOpening_;
     if (!check || !share_)
         return;
-    share_->probe(name, [this, opening, name, status](ShareEntryKind kind) {
+    share_->probe(name, [this, opening, name, state](ShareEntryKind kind) {
         if (opening != menuOpening_ || !tableView_->isVisible())
             return;
-        tableView_->showEntries(TaskMenuPlan::make(false, name, status, kind));
+        tableView_->showEntries(TaskMenuPlan::make(false, name, state, kind));
     });
 }
 

@@ -52,10 +52,10 @@ bool busyCursorShowing() {
     return c && (c->shape() == Qt::WaitCursor || c->shape() == Qt::BusyCursor);
 }
 
-QColor statusColour(const QString& status) {
-    if (status.contains(QLatin1String("Format")) || status.contains(QLatin1String("Error")))
+QColor statusColour(TaskState state) {
+    if (state == TaskState::FormatError || state == TaskState::Error)
         return Skin::warning();
-    if (status == QLatin1String("Finished") || status == QLatin1String("Seeding"))
+    if (finishedOrSeeding(state))
         return QColor(0x2b, 0x8a, 0x48);
     return Skin::ink();
 }
@@ -344,7 +344,7 @@ void SkinnedTaskList::render() {
                                                     : shown.texts[k]);
             // Runs every second for every line: only a change of colour touches the palette.
             const QColor colour = shown.stale       ? Skin::staleInk()
-                                  : k == kColStatus ? statusColour(shown.texts[kColStatus])
+                                  : k == kColStatus ? statusColour(shown.state)
                                                     : Skin::ink();
             if (line.labels[k]->palette().color(QPalette::WindowText) != colour) {
                 QPalette pal = line.labels[k]->palette();
@@ -440,7 +440,7 @@ bool SkinnedTaskList::lineEvent(int index, QEvent* event) {
                     image->setCursor(Qt::ArrowCursor);
                 resetScrollImages();
                 image->setToolTip(
-                    LineHint::withTimeLeft(LineHint::text(index + 1, name, shown.texts[kColStatus]),
+                    LineHint::withTimeLeft(LineHint::text(index + 1, name, shown.state),
                                            shown.texts[kColTimeLeft], timeLeftCaption_));
                 return false;
             case QEvent::Leave:

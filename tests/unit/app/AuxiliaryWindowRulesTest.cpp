@@ -44,14 +44,15 @@ TEST(TaskMenuPlan, EntriesByModeStatusAndShare) {
         {"status is exact", false, "a", "finished", ShareEntryKind::File, openOnly, false},
     };
     for (const Case& c : cases) {
-        const TaskMenuPlan plan = TaskMenuPlan::make(c.remote, c.name, c.status, c.kind);
+        const TaskState state = TaskStatus::fromReport(QString::fromUtf8(c.status)).state;
+        const TaskMenuPlan plan = TaskMenuPlan::make(c.remote, c.name, state, c.kind);
         ASSERT_EQ(plan.entries().size(), c.entries.size()) << c.what;
         for (size_t i = 0; i < c.entries.size(); ++i) {
             EXPECT_EQ(plan.entries()[i].text, c.entries[i].text) << c.what;
             EXPECT_EQ(plan.entries()[i].enabled, c.entries[i].enabled) << c.what;
         }
         EXPECT_EQ(plan.windowHeight(), 30 * static_cast<int>(c.entries.size()) + 4) << c.what;
-        EXPECT_EQ(TaskMenuPlan::needsShareCheck(c.remote, c.name, c.status), c.checks) << c.what;
+        EXPECT_EQ(TaskMenuPlan::needsShareCheck(c.remote, c.name, state), c.checks) << c.what;
     }
 }
 
@@ -88,23 +89,32 @@ TEST(BusyOverlayTicker, GivesUpAtTheSixtyFirstTick) {
     EXPECT_FALSE(t.running());
 }
 
-TEST(TransferDigest, ReadsSpeedTexts) {
+// The tray counts the speeds the report was read into, in the router's KB (1024 bytes), the
+// same amounts the time left and the order go by.
+TEST(TransferDigest, CountsTheSpeedsInKBps) {
     struct Case {
         const char* text;
         double kbps;
     };
-    const Case cases[] = {{"12.5 KBps", 12.5}, {"3KBps", 3.0},   {"1.5 MBps", 1500.0},
-                          {"500 Bps", 0.5},    {"2 KB/s", 2.0},  {"", 0.0},
-                          {"fast", 0.0},       {"-4 KBps", 0.0}, {"1e999 KBps", 0.0}};
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(TransferDigest::speedKBps(c.text), c.kbps) << c.text;
+    const Case cases[] = {{"12.5 KBps", 12.5},        {"3KBps", 3.0},   {"1.5 MBps", 1536.0},
+                          {"512 Bps", 0.5},           {"2 KB/s", 2.0},  {"2,5 KB/s", 2.5},
+                          {"2100.0 KB/s", 2100.0},    {"", 0.0},        {"fast", 0.0},
+                          {"-4 KBps", 0.0},           {"1e999 KBps", 0.0}};
+    for (const Case& c : cases) {
+        test::TableRows rows;
+        rows.rows.push_back({"1", {"a", "BT", "5%", "Downloading", "", c.text, c.text}});
+        const TransferDigest::Totals t = TransferDigest::totalsKBps(rows);
+        EXPECT_DOUBLE_EQ(t.down, c.kbps) << c.text;
+        EXPECT_DOUBLE_EQ(t.up, c.kbps) << c.text;
+    }
 }
 
 TEST(TransferDigest, SumsSpeedsOfAllRows) {
     test::TableRows rows;
     rows.rows.push_back({"1", {"a", "BT", "5%", "Downloading", "", "10.5 KBps", "1 KBps"}});
     rows.rows.push_back({"2", {"b", "BT", "5%", "Downloading", "", "1 MBps", "garbage"}});
-    EXPECT_EQ(TransferDigest::speedSummary(rows), "Down 1010.5 KB/s, Up 1.0 KB/s");
+    rows.rows.push_back({"3", {"c", "BT", "5%", "Downloading", "", "2100.0 KB/s", "142.1 KB/s"}});
+    EXPECT_EQ(TransferDigest::speedSummary(rows), "Down 3134.5 KB/s, Up 143.1 KB/s");
 }
 
 TEST(TransferDigest, AnnouncesOnlyTasksThatTurnFinished) {

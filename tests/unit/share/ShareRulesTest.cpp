@@ -11,6 +11,7 @@
 #include "share/ShareLinkReply.h"
 #include "share/ShareLinkRequest.h"
 #include "share/ShareTarget.h"
+#include "tasks/TaskState.h"
 
 namespace fv {
 namespace {
@@ -65,7 +66,9 @@ TEST(ShareTarget, OnlyTheTwoExactStatusesAreFinished) {
         {"Finished", true},   {"Seeding", true},      {"finished", false}, {"seeding", false},
         {"Finished ", false}, {"Downloading", false}, {"", false},         {"Paused", false}};
     for (auto [status, finished] : cases)
-        EXPECT_EQ(ShareTarget::isFinished(status), finished) << status;
+        EXPECT_EQ(finishedOrSeeding(TaskStatus::fromReport(QString::fromLatin1(status)).state),
+                  finished)
+            << status;
 }
 
 TEST(RouterLocalHost, TheConfiguredHostWinsOverTheServerAddress) {

@@ -194,17 +194,17 @@ TEST_F(RefreshCycleTest, OfflineRowsAreStaleUntilTheNextGoodRefresh) {
         tick();
         EXPECT_EQ(staleRows(), 0) << "failure " << i << " is still within the grace";
     }
-    EXPECT_EQ(model.row(0).texts[Row::DownloadSpeed], "10 KBps");
+    EXPECT_EQ(model.row(0).downloadSpeed.wording, "10 KBps");
     tick();
     ASSERT_EQ(status(), MessageTexts::english()[Msg::FormMainMsg5]);
     EXPECT_EQ(staleRows(), 2);
     for (int i = 0; i < 2; ++i) {
         const Row& r = model.row(i);
         EXPECT_TRUE(r.stale);
-        EXPECT_TRUE(r.texts[Row::DownloadSpeed].isEmpty());
-        EXPECT_TRUE(r.texts[Row::UploadSpeed].isEmpty());
+        EXPECT_EQ(r.downloadSpeed, ByteAmount{}) << "no speed shown, none counted";
+        EXPECT_EQ(r.uploadSpeed, ByteAmount{});
         EXPECT_EQ(TimeLeft::of(r), TimeLeft()) << "no estimate without a speed";
-        EXPECT_EQ(r.texts[Row::Size], "1.2 GB") << "what does not go stale stays";
+        EXPECT_EQ(r.size.wording, "1.2 GB") << "what does not go stale stays";
     }
     EXPECT_FALSE(model.row(2).stale) << "a queued file";
     tick();
@@ -212,7 +212,7 @@ TEST_F(RefreshCycleTest, OfflineRowsAreStaleUntilTheNextGoodRefresh) {
     setRouter(true);
     tick();
     EXPECT_EQ(staleRows(), 0);
-    EXPECT_EQ(model.row(0).texts[Row::DownloadSpeed], "10 KBps");
+    EXPECT_EQ(model.row(0).downloadSpeed.wording, "10 KBps");
 }
 
 TEST_F(RefreshCycleTest, ComebackRetriesUploadsAndResetsTheList) {
@@ -378,11 +378,11 @@ TEST_F(RefreshCycleTest, TickHidesTheCommandAndUploadLines) {
 TEST_F(RefreshCycleTest, OfflineListRefreshReplacesQueuedRows) {
     std::vector<Row> rows(3);
     rows[0].caption = QStringLiteral("1");
-    rows[0].texts[Row::Status] = QStringLiteral("Seeding");
+    rows[0].status = TaskStatus::fromReport(QStringLiteral("Seeding"));
     rows[1].caption = Row::kUploadCaption;
-    rows[1].texts[Row::Status] = QStringLiteral("in progress");
+    rows[1].status = TaskStatus::fromReport(QStringLiteral("in progress"));
     rows[2].caption = Row::kUploadCaption;
-    rows[2].texts[Row::Status] = QStringLiteral("Done");
+    rows[2].status = TaskStatus::fromReport(QStringLiteral("Done"));
     queue.rows = {{QStringLiteral("a.torrent"), QStringLiteral("in progress")}};
 
     const struct {
@@ -408,9 +408,9 @@ TEST_F(RefreshCycleTest, OfflineListRefreshReplacesQueuedRows) {
         EXPECT_EQ(state->offlineResetDone, c.resetDone || c.resets);
         EXPECT_FALSE(state->queuedFileMarker);
         const Row& last = model.row(model.rowCount() - 1);
-        EXPECT_EQ(last.texts[Row::FileName], QStringLiteral("a.torrent"));
-        EXPECT_TRUE(last.texts[Row::Type].isEmpty());
-        EXPECT_TRUE(last.texts[Row::Progress].isEmpty());
+        EXPECT_EQ(last.name, QStringLiteral("a.torrent"));
+        EXPECT_TRUE(last.type.isEmpty());
+        EXPECT_EQ(last.progress, std::nullopt);
         EXPECT_EQ(model.row(0).caption, QStringLiteral("1"));
     }
 }

@@ -56,13 +56,21 @@ TEST(RouterNumber, ProgressTextIsShortestAndReadsBack) {
     for (const auto& c : cases)
         EXPECT_EQ(RouterNumber::progressText(c.fraction), QString::fromLatin1(c.dotText));
 
-    // With a comma locale the list writes "12,3%" and the ordering must still read 12.3.
+    // With a comma locale the list writes "12,3%"; the router's "." still reads.
     LocaleScope german(QLocale::German, QLocale::Germany);
     EXPECT_EQ(RouterNumber::progressText(0.123), QStringLiteral("12,3%"));
-    EXPECT_DOUBLE_EQ(RouterNumber::valueOrZero(QStringLiteral("12,3")), 12.3);
-    // Router texts keep their "." under the same locale.
-    EXPECT_DOUBLE_EQ(RouterNumber::valueOrZero(QStringLiteral("1.2")), 1.2);
-    EXPECT_DOUBLE_EQ(RouterNumber::valueOrZero(QStringLiteral("x")), 0.0);
+    EXPECT_EQ(RouterNumber::parse(std::string_view("0.123")), 0.123);
+}
+
+// The number beside the progress text (its picture, the time left) is the one the text shows.
+TEST(RouterNumber, ShownPercentIsTheNumberTheTextShows) {
+    const double fractions[] = {0.0, 0.07, 0.123, 0.29, 0.41, 0.55, 0.57, 0.999, 1.0, 1e-7};
+    for (double f : fractions) {
+        const QString text = RouterNumber::progressText(f, QStringLiteral("."));
+        EXPECT_EQ(RouterNumber::shownPercent(f), text.chopped(1).toDouble()) << f;
+    }
+    // 0.29 x 100 is 28.999999999999996 in binary; the list shows and means 29.
+    EXPECT_EQ(RouterNumber::shownPercent(0.29), 29.0);
 }
 
 }  // namespace

@@ -59,13 +59,13 @@ class TaskCommandsTest : public ::testing::Test {
 
         Row router;
         router.caption = QStringLiteral("12");
-        router.texts[Row::FileName] = QStringLiteral("movie.mkv");
-        router.texts[Row::Type] = QStringLiteral("BT");
-        router.texts[Row::Status] = QStringLiteral("Downloading");
+        router.name = QStringLiteral("movie.mkv");
+        router.type = QStringLiteral("BT");
+        router.status = {TaskState::Downloading, {}};
         Row upload;
         upload.caption = Row::kUploadCaption;
-        upload.texts[Row::FileName] = QStringLiteral("x.torrent");
-        upload.texts[Row::Status] = QStringLiteral("in progress");
+        upload.name = QStringLiteral("x.torrent");
+        upload.status = {TaskState::Sending, {}};
         upload.queueEntryId = 33;  // the second of two namesakes
         model.replaceRows({router, upload});
         queue.rows = {{QStringLiteral("x.torrent"), QStringLiteral("in progress"), 11},
@@ -119,6 +119,7 @@ TEST_F(TaskCommandsTest, PerTaskCommandsSendTheSelectedTask) {
          "//ferrovane//"
          "fv_apply.cgi?action_mode=FV_CTRL&fv_ctrl=cancel&task_id=12&download_type=BT&t=7"},
     };
+    const std::vector<Row> listed = model.rows();
     for (const auto& c : cases) {
         model.setSelectedRow(0);
         timer.setEnabled(true);
@@ -128,7 +129,7 @@ TEST_F(TaskCommandsTest, PerTaskCommandsSendTheSelectedTask) {
         EXPECT_FALSE(form.enabled(c.button)) << c.button;
         EXPECT_EQ(form.text(TaskCommands::kLabelSent), QString::fromUtf8(c.label));
         EXPECT_TRUE(form.visible(TaskCommands::kLabelSent));
-        EXPECT_FALSE(model.row(0).selected);
+        EXPECT_EQ(model.rows(), listed) << "a command leaves the list's rows alone";
         ASSERT_EQ(runner.pending(), 1u);
         runner.runAll();
         ASSERT_EQ(gateway->requests().size(), 1u);
@@ -142,6 +143,48 @@ TEST_F(TaskCommandsTest, PerTaskCommandsSendTheSelectedTask) {
     }
     EXPECT_FALSE(form.enabled("BtnFVPagePause_Main"));
     EXPECT_FALSE(form.enabled("BtnFVPageResume_Main"));
+}
+
+// The per-task commands act on the tasks they are given, whatever the list selects, with one
+// request each (the same request a button sends for that task).
+TEST_F(TaskCommandsTest, CommandsActOnTheTaskIdsGiven) {
+    const std::string prefix = "//ferrovane//fv_apply.cgi?action_mode=FV_CTRL&fv_ctrl=";
+    const TaskIds two = {{QStringLiteral("12"), QStringLiteral("BT"), 0},
+                         {QStringLiteral("40"), QStringLiteral("NZB"), 0}};
+    const struct {
+        void (TaskCommands::*command)(const TaskIds&);
+        const char* word;
+    } cases[] = {
+        {&TaskCommands::pauseTasks, "paused"},
+        {&TaskCommands::resumeTasks, "start"},
+        {&TaskCommands::removeTasks, "cancel"},
+    };
+    for (const auto& c : cases) {
+        model.setSelectedRow(-1);  // no selection: the ids alone decide
+        gateway->clearRequests();
+        (commands.get()->*c.command)(two);
+        runner.runAll();
+        EXPECT_EQ(gateway->paths(),
+                  (std::vector<std::string>{
+                      prefix + c.word + "&task_id=12&download_type=BT&t=7",
+                      prefix + c.word + "&task_id=40&download_type=NZB&t=7"}))
+            << c.word;
+    }
+    EXPECT_EQ(cursorRestores, 0);
+
+    // A queued file's id removes exactly its queue entry and sends nothing.
+    gateway->clearRequests();
+    commands->removeTasks({TaskId::of(model.row(1))});
+    runner.runAll();
+    EXPECT_TRUE(gateway->requests().empty());
+    EXPECT_EQ(queue.removedIds, (std::vector<uint64_t>{33}));
+
+    // No ids: nothing sent, nothing announced, the pointer put back.
+    form.setVisible(TaskCommands::kLabelSent, false);
+    commands->pauseTasks({});
+    EXPECT_EQ(runner.pending(), 0u);
+    EXPECT_FALSE(form.visible(TaskCommands::kLabelSent));
+    EXPECT_EQ(cursorRestores, 1);
 }
 
 TEST_F(TaskCommandsTest, PauseLeavesTheOtherButtonsAlone) {
@@ -266,7 +309,7 @@ TEST_F(TaskCommandsTest, RemoveAsksNamingTheTaskAndActsOnTheOneAskedAbout) {
         std::vector<TaskListRow> rows = m.rows();
         Row other = rows[0];
         other.caption = QStringLiteral("5");
-        other.texts[Row::FileName] = QStringLiteral("other.iso");
+        other.name = QStringLiteral("other.iso");
         rows.insert(rows.begin(), other);
         m.replaceRows(rows);  // another task on the asked one's row
     };

@@ -2,6 +2,7 @@
 
 #include "TaskTestDoubles.h"
 #include "platform/DebugLog.h"
+#include "tasks/TaskCells.h"
 #include "tasks/TaskListBuilder.h"
 #include "tasks/TaskTable.h"
 
@@ -11,10 +12,11 @@ namespace {
 using Row = TaskListRow;
 using test::taskLine;
 
+// The caption and the seven column texts the row shows.
 QStringList texts(const Row& row) {
     QStringList out{row.caption};
-    for (const QString& t : row.texts)
-        out << t;
+    for (int column = 0; column < Row::ColumnCount; ++column)
+        out << TaskCells::text(row, column);
     return out;
 }
 
@@ -42,6 +44,35 @@ TEST(TaskListBuilder, RouterRowsThenUploadRows) {
     // Each upload row knows the queue entry it stands for, so Remove takes exactly that one.
     EXPECT_EQ(result.rows[0].queueEntryId, 0u);
     EXPECT_EQ(result.rows[3].queueEntryId, 8u);
+}
+
+// The report's texts are read once, here: the state, the fraction done and the amounts.
+TEST(TaskListBuilder, ReadsTheValuesOnce) {
+    TaskTable table;
+    table.parseReport(taskLine("11", "a.iso", "0.25", "1.5 GB", "Seeding") + "\n" +
+                      taskLine("12", "b.nzb", "1", "garbage", "Vfat4G", "NZB") + "\n" +
+                      taskLine("13", "c.iso", "0.5", "1,5 GB", "Checking"));
+    const ListBuildResult result = TaskListBuilder::buildRows(
+        table, {{QStringLiteral("q.torrent"), QStringLiteral("in progress"), 3}});
+    ASSERT_EQ(result.rows.size(), 4u);
+    const Row& a = result.rows[0];
+    EXPECT_EQ(a.state(), TaskState::Seeding);
+    EXPECT_EQ(a.progress, 0.25);
+    EXPECT_EQ(a.size.bytes, 1.5 * 1024 * 1024 * 1024);
+    EXPECT_EQ(a.downloadSpeed.bytes, 10.0 * 1024);
+    EXPECT_EQ(a.uploadSpeed.bytes, 2.0 * 1024);
+    const Row& b = result.rows[1];
+    EXPECT_EQ(b.state(), TaskState::FormatError);
+    EXPECT_EQ(b.size.bytes, std::nullopt) << "garbage is no amount";
+    EXPECT_EQ(b.size.wording, "garbage") << "but shows as the router wrote it";
+    const Row& c = result.rows[2];
+    EXPECT_EQ(c.size.bytes, 1.5 * 1024 * 1024 * 1024) << "a comma as the decimal separator";
+    EXPECT_EQ(c.state(), TaskState::Other);
+    EXPECT_EQ(c.status.text(), "Checking");
+    const Row& q = result.rows[3];
+    EXPECT_EQ(q.state(), TaskState::Sending);
+    EXPECT_EQ(q.progress, 0.0);
+    EXPECT_EQ(q.size.bytes, std::nullopt);
 }
 
 TEST(TaskListBuilder, ProgressThatIsNotANumberStopsTheBuildAndLogs) {

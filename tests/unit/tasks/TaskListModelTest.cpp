@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ReportedTask.h"
 #include "platform/DebugLog.h"
 #include "tasks/TaskListModel.h"
 
@@ -14,16 +15,13 @@ namespace {
 
 using Row = TaskListRow;
 
+// A row whose column shows value, read as the list build reads a report.
 Row makeRow(const QString& caption, int column, const QString& value,
             const QString& status = QStringLiteral("Downloading")) {
-    Row row;
-    row.caption = caption;
-    row.texts[Row::Status] = status;
-    if (column != Row::Status)
-        row.texts[column] = value;
-    else
-        row.texts[Row::Status] = value;
-    return row;
+    test::TaskTexts texts;
+    texts[Row::Status] = status;
+    texts[column] = value;
+    return test::reportedRow(caption, texts);
 }
 
 int sign(int v) {
@@ -145,12 +143,12 @@ TEST_P(SortClicks, DirectionToggles) {
     const ClickCase& c = GetParam();
     TaskListModel model(c.xp);
     std::vector<Row> rows = sizeRows();
-    rows[0].texts[Row::Type] = QStringLiteral("NZB");
-    rows[1].texts[Row::Type] = QStringLiteral("BT");
-    rows[2].texts[Row::Type] = QStringLiteral("HTTP");
-    rows[0].texts[Row::FileName] = QStringLiteral("movie 10.mkv");
-    rows[1].texts[Row::FileName] = QStringLiteral("Movie 9.mkv");
-    rows[2].texts[Row::FileName] = QStringLiteral("alpha.iso");
+    rows[0].type = QStringLiteral("NZB");
+    rows[1].type = QStringLiteral("BT");
+    rows[2].type = QStringLiteral("HTTP");
+    rows[0].name = QStringLiteral("movie 10.mkv");
+    rows[1].name = QStringLiteral("Movie 9.mkv");
+    rows[2].name = QStringLiteral("alpha.iso");
     model.replaceRows(rows);
     for (int column : c.clicks)
         model.sortByColumn(column);
@@ -220,9 +218,9 @@ TEST(TaskListSort, ManyRowsEqualToEverythingStayInBoundsAndKeepEveryRow) {
     ASSERT_EQ(model.rowCount(), 300);
     QStringList before, after;
     for (const Row& r : rows)
-        before << r.caption + r.texts[Row::Size];
+        before << r.caption + r.size.wording;
     for (const Row& r : model.rows())
-        after << r.caption + r.texts[Row::Size];
+        after << r.caption + r.size.wording;
     before.sort();
     after.sort();
     EXPECT_EQ(before, after);
@@ -252,7 +250,7 @@ TEST(TaskListSort, TheChosenOrderHoldsAtEveryRefresh) {
     ASSERT_EQ(captions(model), (QStringList{"t2", "t1", "t3"}));
 
     std::vector<Row> next = sizeRows();
-    next[2].texts[Row::Size] = QStringLiteral("2.0 GB");  // t3 grew
+    next[2].size = ByteAmount::fromReport(QStringLiteral("2.0 GB"));  // t3 grew
     next.push_back(makeRow(QStringLiteral("zzz999"), Row::FileName, QStringLiteral("q.torrent"),
                            QStringLiteral("in progress")));
     model.replaceRows(next);
@@ -323,8 +321,8 @@ TEST(TaskListSort, TheSelectionFollowsItsTaskAcrossRefreshes) {
 TEST(TaskListModel, openDrawnLine) {
     TaskListModel model;
     std::vector<Row> rows = sizeRows();
-    rows[1].texts[Row::FileName] = QStringLiteral("b.iso");
-    rows[2].texts[Row::FileName] = QStringLiteral("c.iso");
+    rows[1].name = QStringLiteral("b.iso");
+    rows[2].name = QStringLiteral("c.iso");
     model.replaceRows(rows);
     model.setTopRow(1);
     int views = 0;
@@ -334,7 +332,6 @@ TEST(TaskListModel, openDrawnLine) {
     EXPECT_TRUE(model.openDrawnLine(1, [&] { ++views; }));
     EXPECT_EQ(views, 1);
     EXPECT_EQ(model.selectedRow(), 2);
-    EXPECT_TRUE(model.row(2).selected);
     LogCapture log;
     EXPECT_TRUE(model.openDrawnLine(0, [] { throw std::runtime_error("share gone"); }));
     EXPECT_TRUE(

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <vector>
 
+#include "ReportedTask.h"
 #include "tasks/TaskListModel.h"
 #include "tasks/TimeLeft.h"
 
@@ -13,16 +14,11 @@ namespace {
 
 using Row = TaskListRow;
 
+// A router task as the list build reads it from the report's texts.
 Row task(const QString& id, const QString& status, const QString& progress, const QString& size,
          const QString& speed) {
-    Row r;
-    r.caption = id;
-    r.texts[Row::FileName] = id + QStringLiteral(".iso");
-    r.texts[Row::Status] = status;
-    r.texts[Row::Progress] = progress;
-    r.texts[Row::Size] = size;
-    r.texts[Row::DownloadSpeed] = speed;
-    return r;
+    return test::reportedRow(id, {id + QStringLiteral(".iso"), "BT", progress, status, size, speed,
+                                  ""});
 }
 
 TEST(TimeLeft, FromTheRowsTexts) {
@@ -58,21 +54,26 @@ TEST(TimeLeft, FromTheRowsTexts) {
         {"negative size shows nothing", "Downloading", "10%", "-1.0 GB", "5.0 KB/s", ""},
     };
     for (const Case& c : cases) {
-        const TimeLeft t = TimeLeft::of(c.status, c.progress, c.size, c.speed, /*uploadRow=*/false);
+        const TimeLeft t = TimeLeft::of(task("1", c.status, c.progress, c.size, c.speed));
         EXPECT_EQ(t.text(), QString::fromUtf8(c.shown)) << c.what;
     }
-    EXPECT_EQ(TimeLeft::of("in progress", "0%", "", "", /*uploadRow=*/true).text(), "")
+    EXPECT_EQ(TimeLeft::of(task(TaskListRow::kUploadCaption, "in progress", "0%", "", "")).text(),
+              "")
         << "a queued upload has no estimate";
+    Row stale = task("1", "Downloading", "50%", "2.0 MB", "1.0 KB/s");
+    ASSERT_EQ(TimeLeft::of(stale).text(), "17:04");
+    stale.stale = true;
+    EXPECT_EQ(TimeLeft::of(stale).text(), "") << "a stale row has no speed to go by";
 }
 
 TEST(TimeLeft, ReadsTheSameInEveryLocale) {
     const QLocale before;
     for (const char* name : {"de_DE", "fr_FR", "en_US", "ar_EG"}) {
         QLocale::setDefault(QLocale(QString::fromLatin1(name)));
-        EXPECT_EQ(TimeLeft::of("Downloading", "42,5%", "1.0 GB", "1.0 MB/s", false),
+        EXPECT_EQ(TimeLeft::of(task("1", "Downloading", "42,5%", "1.0 GB", "1.0 MB/s")),
                   TimeLeft::inSeconds(589))
             << name;
-        EXPECT_EQ(TimeLeft::of("Downloading", "42.5%", "1.0 GB", "1.0 MB/s", false),
+        EXPECT_EQ(TimeLeft::of(task("1", "Downloading", "42.5%", "1.0 GB", "1,0 MB/s")),
                   TimeLeft::inSeconds(589))
             << name;
     }

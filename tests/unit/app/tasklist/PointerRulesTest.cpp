@@ -75,7 +75,9 @@ TEST(LineHint, NameAndFormatWarning) {
         {4, "b", "format", "b"},  // the word is matched with its case
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LineHint::text(c.line, c.name, c.status), QString::fromUtf8(c.hint)) << c.line;
+        EXPECT_EQ(LineHint::text(c.line, c.name, TaskStatus::fromReport(QString(c.status)).state),
+                  QString::fromUtf8(c.hint))
+            << c.line;
 }
 
 TEST(LineHint, TimeLeftOnALineOfItsOwn) {
@@ -100,9 +102,9 @@ TEST(LineHint, TimeLeftOnALineOfItsOwn) {
 TEST(LineHint, FirstLineFollowsTheLanguage) {
     MessageTexts german;
     german.set(Msg::FormMainMsg13, QStringLiteral("Das Format erlaubt keine Dateien über 4G."));
-    EXPECT_EQ(LineHint::text(1, "x", "Format Error", german),
+    EXPECT_EQ(LineHint::text(1, "x", TaskState::FormatError, german),
               "x, \r\n" + german[Msg::FormMainMsg13]);
-    EXPECT_TRUE(LineHint::text(2, "x", "Format Error", german).endsWith("more then 4G."));
+    EXPECT_TRUE(LineHint::text(2, "x", TaskState::FormatError, german).endsWith("more then 4G."));
 }
 
 }  // namespace

@@ -6,44 +6,46 @@
 #include "tasks/RouterNumber.h"
 
 #include <QLocale>
+#include <limits>
+#include <optional>
 
 namespace fv {
 namespace {
 
 struct PictureCase {
-    const char* progress;
+    std::optional<double> fraction;  // none: the row shows no progress
     int picture;
 };
 
 class ProgressPictureTest : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(ProgressPictureTest, PicksByTruncatedPercentage) {
-    EXPECT_EQ(ProgressPicture::index(QString::fromUtf8(GetParam().progress)), GetParam().picture)
-        << GetParam().progress;
+    const std::optional<double> f = GetParam().fraction;
+    EXPECT_EQ(ProgressPicture::index(f), GetParam().picture) << (f ? *f : -1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ProgressPictureTest,
-    ::testing::Values(PictureCase{"100%", 5}, PictureCase{"99.9%", 4}, PictureCase{"0%", 0},
-                      PictureCase{"", 0}, PictureCase{"%", 0}, PictureCase{"20%", 1},
-                      PictureCase{"20.5%", 1}, PictureCase{"21%", 2}, PictureCase{"1%", 1},
-                      PictureCase{"0.9%", 0}, PictureCase{"40%", 2}, PictureCase{"41%", 3},
-                      PictureCase{"60.99%", 3}, PictureCase{"61%", 4}, PictureCase{"100.5%", 5},
-                      PictureCase{"101%", 0}, PictureCase{"-5%", 0}, PictureCase{"abc%", 0},
-                      PictureCase{"50", 1},  // last character dropped: "5"
-                      PictureCase{"1e400%", 0}, PictureCase{"nan%", 0}));
+    ::testing::Values(PictureCase{1.0, 5}, PictureCase{0.999, 4}, PictureCase{0.0, 0},
+                      PictureCase{std::nullopt, 0}, PictureCase{0.2, 1}, PictureCase{0.205, 1},
+                      PictureCase{0.21, 2}, PictureCase{0.01, 1}, PictureCase{0.009, 0},
+                      PictureCase{0.4, 2}, PictureCase{0.41, 3}, PictureCase{0.6099, 3},
+                      PictureCase{0.61, 4}, PictureCase{1.005, 5}, PictureCase{1.01, 0},
+                      PictureCase{-0.05, 0}, PictureCase{1e300, 0},
+                      // 56.99999999999999 and 28.999999999999996 in binary: counted as shown.
+                      PictureCase{0.57, 3}, PictureCase{0.29, 2},
+                      PictureCase{std::numeric_limits<double>::infinity(), 0},
+                      PictureCase{std::numeric_limits<double>::quiet_NaN(), 0}));
 
-// The list writes progress with the user's decimal separator; the picture must read it back.
-TEST(ProgressPicture, ReadsWhatTheListWritesInACommaLocale) {
+// The list writes progress with the user's decimal separator; the picture goes by the number.
+TEST(ProgressPicture, AgreesWithTheTextInACommaLocale) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QString text = RouterNumber::progressText(0.455);
-    const int picture = ProgressPicture::index(text);
-    const int dotted = ProgressPicture::index(QStringLiteral("45.5%"));
+    const int picture = ProgressPicture::index(0.455);
     QLocale::setDefault(previous);
     EXPECT_EQ(text, QStringLiteral("45,5%"));
     EXPECT_EQ(picture, 3);
-    EXPECT_EQ(dotted, 3);
 }
 
 TEST(ProgressPicture, NamesFollowTheSkin) {

@@ -1,17 +1,19 @@
-// A task list for tests: rows of {caption, seven texts}.
+// A task list for tests: rows of {caption, seven texts}, read into typed rows as the list build
+// reads a report.
 #pragma once
 
 #include <QString>
 #include <array>
 #include <vector>
 
+#include "ReportedTask.h"
 #include "app/tasklist/TaskRowSource.h"
 
 namespace fv::test {
 
 struct TableRow {
     QString caption;
-    std::array<QString, kColumnCount> texts;
+    TaskTexts texts;
 };
 
 class TableRows : public TaskRowSource {
@@ -19,10 +21,13 @@ class TableRows : public TaskRowSource {
     std::vector<TableRow> rows;
 
     int rowCount() const override { return static_cast<int>(rows.size()); }
-    QString caption(int row) const override { return valid(row) ? rows[row].caption : QString(); }
-    QString text(int row, int column) const override {
-        return valid(row) && column >= 0 && column < kColumnCount ? rows[row].texts[column]
-                                                                  : QString();
+    // Read afresh on every call, so a test may change the texts between reads.
+    const TaskListRow* task(int row) const override {
+        if (!valid(row))
+            return nullptr;
+        read_.resize(rows.size());
+        read_[size_t(row)] = reportedRow(rows[size_t(row)].caption, rows[size_t(row)].texts);
+        return &read_[size_t(row)];
     }
 
     // n rows named "task<i>" with status "Downloading" and progress "<i>%".
@@ -38,6 +43,7 @@ class TableRows : public TaskRowSource {
 
   private:
     bool valid(int row) const { return row >= 0 && row < rowCount(); }
+    mutable std::vector<TaskListRow> read_;
 };
 
 }  // namespace fv::test

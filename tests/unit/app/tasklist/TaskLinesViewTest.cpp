@@ -44,6 +44,8 @@ TEST(TaskLinesView, PaintSetsProgressPictureAndAllColumns) {
     v.paint(rows);
     EXPECT_EQ(v.line(0).picture, 5);
     EXPECT_EQ(v.line(0).texts[kColUpSpeed], "9 KBps");
+    EXPECT_EQ(v.line(0).texts[kColProgress], "100%");
+    EXPECT_EQ(v.line(0).state, TaskState::Finished) << "what the colour and hint go by";
     EXPECT_EQ(v.line(1).picture, -1);
 }
 

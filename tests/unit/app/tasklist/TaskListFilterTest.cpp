@@ -2,6 +2,7 @@
 // draws, and the model indices that reach the commands.
 #include <gtest/gtest.h>
 
+#include "ReportedTask.h"
 #include "app/tasklist/TaskListModelControl.h"
 
 namespace fv {
@@ -11,14 +12,7 @@ using Row = TaskListRow;
 using S = TaskFilter::Status;
 
 Row task(const char* id, const char* name, const char* status) {
-    Row r;
-    r.caption = id;
-    r.texts[Row::FileName] = name;
-    r.texts[Row::Status] = status;
-    r.texts[Row::Progress] = "50%";
-    r.texts[Row::Size] = "2.0 MB";
-    r.texts[Row::DownloadSpeed] = "1.0 KB/s";
-    return r;
+    return test::reportedRow(id, {name, "BT", "50%", status, "2.0 MB", "1.0 KB/s", ""});
 }
 
 std::vector<Row> fiveRows() {
@@ -74,9 +68,8 @@ TEST(TaskListFilter, SelectionReachesTheModelAsItsOwnIndex) {
     control.setViewState(0, 1);
     EXPECT_EQ(model.selectedRow(), 3) << "the commands act on d.iso";
     EXPECT_EQ(control.selectedRow(), 1);
-    control.markRow(1);
-    EXPECT_TRUE(model.row(3).selected);
-    EXPECT_FALSE(model.row(1).selected);
+    EXPECT_EQ(control.task(1), &model.row(3)) << "shown row 1 is the model's d.iso";
+    EXPECT_EQ(control.task(2), nullptr) << "past the shown rows";
 
     // A title click reorders the model; the shown selection follows the task.
     model.sortByColumn(Row::FileName);  // descending by name: d, c, b, a, then the queued file
@@ -98,7 +91,7 @@ TEST(TaskListFilter, RebuildKeepsNoSelectionTheFilterHides) {
     ASSERT_EQ(model.selectedRow(), 3);
     // The next report lists d.iso as paused: the filter hides it now.
     std::vector<Row> next = fiveRows();
-    next[3].texts[Row::Status] = "Paused";
+    next[3].status = TaskStatus::fromReport(QStringLiteral("Paused"));
     model.replaceRows(next);
     control.dropHiddenSelection();
     EXPECT_EQ(model.selectedRow(), -1);
