@@ -47,15 +47,14 @@ int OpenCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
     });
     int code = kExitNotOpened;
     // The session's runner runs the look-ups in place, so the outcome is known on return.
-    view.viewTask(row->name, row->state(),
-                  [&](const TaskView::Outcome& outcome) {
-                      if (outcome.kind == TaskView::Outcome::Kind::Opened) {
-                          io.line(outcome.url);
-                          code = kExitOk;
-                      } else if (!outcome.text.isEmpty()) {
-                          io.error(outcome.text);
-                      }
-                  });
+    view.viewTask(row->name, row->state(), [&](const TaskView::Outcome& outcome) {
+        if (outcome.kind == TaskView::Outcome::Kind::Opened) {
+            io.line(outcome.url);
+            code = kExitOk;
+        } else if (!outcome.text.isEmpty()) {
+            io.error(outcome.text);
+        }
+    });
     return code;
 }
 

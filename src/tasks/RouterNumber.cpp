@@ -49,11 +49,14 @@ double RouterNumber::shownPercent(double fraction) {
     const double percent = fraction * 100.0;
     if (!std::isfinite(percent))
         return percent;
+    // The same 15 significant digits as progressText, as a number.
     std::array<char, 64> digits{};
     const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), percent,
                                        std::chars_format::general, 15);
     double rounded = percent;
-    std::from_chars(digits.data(), written.ptr, rounded);
+    if (written.ec != std::errc() ||
+        std::from_chars(digits.data(), written.ptr, rounded).ec != std::errc())
+        return percent;
     return rounded;
 }
 

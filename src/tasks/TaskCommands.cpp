@@ -57,7 +57,8 @@ void TaskCommands::restoreCursor() {
 
 void TaskCommands::removeSelectedTask() {
     const std::optional<TaskId> task = selectedTask();
-    if (task && d_.confirmRemove && !confirmRemove(*task, d_.model->row(d_.model->selectedRow()).name))
+    if (task && d_.confirmRemove &&
+        !confirmRemove(*task, d_.model->row(d_.model->selectedRow()).name))
         return;
     removeTasks(task ? TaskIds{*task} : TaskIds{});
 }

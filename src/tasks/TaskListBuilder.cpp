@@ -15,8 +15,7 @@ QString text8(const std::string& field) {
 
 }  // namespace
 
-bool TaskListBuilder::routerRow(const TaskReportRow& info, TaskListRow& row,
-                                std::string& failure) {
+bool TaskListBuilder::routerRow(const TaskReportRow& info, TaskListRow& row, std::string& failure) {
     const std::optional<double> progress = RouterNumber::parse(info.progress());
     if (!progress) {
         failure = "'" + info.progress() + "' is not a valid floating point value";

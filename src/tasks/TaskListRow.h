@@ -39,8 +39,8 @@ struct TaskListRow {
     std::optional<double> progress;
     TaskStatus status;
     ByteAmount size;
-    ByteAmount downloadSpeed;  // bytes per second
-    ByteAmount uploadSpeed;    // bytes per second
+    ByteAmount downloadSpeed;   // bytes per second
+    ByteAmount uploadSpeed;     // bytes per second
     uint64_t queueEntryId = 0;  // for an upload row, the queue entry it stands for
     // What the router last reported, kept while it does not answer: no speeds, no time left.
     bool stale = false;

@@ -21,9 +21,10 @@
 
 namespace fv::test {
 
+// The seven reported texts; the eighth (time left) is made from them and not read.
 struct Task {
     QString caption;
-    TaskTexts texts;
+    std::array<QString, kColumnCount> texts;
 };
 
 // Orders by name; the same title twice reverses, another title starts descending, and the
@@ -44,7 +45,10 @@ class ListOfTasks : public TaskListControl {
         if (!ok(row))
             return nullptr;
         read_.resize(tasks.size());
-        read_[size_t(row)] = reportedRow(tasks[size_t(row)].caption, tasks[size_t(row)].texts);
+        const Task& t = tasks[size_t(row)];
+        TaskTexts reported;
+        std::copy_n(t.texts.begin(), reported.size(), reported.begin());
+        read_[size_t(row)] = reportedRow(t.caption, reported);
         return &read_[size_t(row)];
     }
     std::optional<uint64_t> revision() const override { return changes; }

@@ -15,8 +15,8 @@ struct ShownLine {
     std::array<QString, kColumnCount> texts;
     TaskState state = TaskState::None;  // what the line's colour and hint go by
     int picture = -1;                   // progress picture number, -1 for none
-    bool acceptsInput = false;  // only lines that got a row react to the mouse
-    bool stale = false;         // the router's last report, kept while it does not answer
+    bool acceptsInput = false;          // only lines that got a row react to the mouse
+    bool stale = false;                 // the router's last report, kept while it does not answer
     bool empty() const { return texts[kColName].isEmpty() && texts[kColStatus].isEmpty(); }
 };
 

@@ -96,10 +96,10 @@ TEST(TransferDigest, CountsTheSpeedsInKBps) {
         const char* text;
         double kbps;
     };
-    const Case cases[] = {{"12.5 KBps", 12.5},        {"3KBps", 3.0},   {"1.5 MBps", 1536.0},
-                          {"512 Bps", 0.5},           {"2 KB/s", 2.0},  {"2,5 KB/s", 2.5},
-                          {"2100.0 KB/s", 2100.0},    {"", 0.0},        {"fast", 0.0},
-                          {"-4 KBps", 0.0},           {"1e999 KBps", 0.0}};
+    const Case cases[] = {{"12.5 KBps", 12.5},     {"3KBps", 3.0},     {"1.5 MBps", 1536.0},
+                          {"512 Bps", 0.5},        {"2 KB/s", 2.0},    {"2,5 KB/s", 2.5},
+                          {"2100.0 KB/s", 2100.0}, {"", 0.0},          {"fast", 0.0},
+                          {"-4 KBps", 0.0},        {"1e999 KBps", 0.0}};
     for (const Case& c : cases) {
         test::TableRows rows;
         rows.rows.push_back({"1", {"a", "BT", "5%", "Downloading", "", c.text, c.text}});

@@ -165,9 +165,8 @@ TEST_F(TaskCommandsTest, CommandsActOnTheTaskIdsGiven) {
         (commands.get()->*c.command)(two);
         runner.runAll();
         EXPECT_EQ(gateway->paths(),
-                  (std::vector<std::string>{
-                      prefix + c.word + "&task_id=12&download_type=BT&t=7",
-                      prefix + c.word + "&task_id=40&download_type=NZB&t=7"}))
+                  (std::vector<std::string>{prefix + c.word + "&task_id=12&download_type=BT&t=7",
+                                            prefix + c.word + "&task_id=40&download_type=NZB&t=7"}))
             << c.word;
     }
     EXPECT_EQ(cursorRestores, 0);

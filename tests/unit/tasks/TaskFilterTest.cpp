@@ -45,9 +45,9 @@ TEST(TaskFilter, NameAndStatusChoice) {
     for (const Case& c : cases) {
         std::vector<int> shown;
         for (int i = 0; i < int(std::size(rows)); ++i) {
-            const TaskListRow row =
-                test::reportedRow(rows[i].caption, {QString::fromUtf8(rows[i].name), "BT", "",
-                                                    rows[i].status, "", "", ""});
+            const TaskListRow row = test::reportedRow(
+                rows[i].caption,
+                {QString::fromUtf8(rows[i].name), "BT", "", rows[i].status, "", "", ""});
             if (c.filter.matches(row))
                 shown.push_back(i);
         }

@@ -8,6 +8,7 @@
 
 #include "ReportedTask.h"
 #include "platform/DebugLog.h"
+#include "tasks/TaskCells.h"
 #include "tasks/TaskListModel.h"
 
 namespace fv {
@@ -112,6 +113,40 @@ TEST(TaskListCompare, CommaLocaleStillOrdersRouterNumbers) {
             << c.small << " vs " << c.large;
     }
     QLocale::setDefault(saved);
+}
+
+// Sizes and speeds order by their amounts; as texts every one of these would come out wrong.
+TEST(TaskListSort, AmountsOrderByNumberNotByText) {
+    const struct {
+        int column;
+        std::vector<const char*> ascending;
+    } cases[] = {
+        {Row::Size, {"9.5 KB", "10 KB", "900 MB", "1.2 GB"}},
+        {Row::DownloadSpeed, {"9.5 KBps", "10 KBps", "950.0 KB/s", "1.5 MBps"}},
+        {Row::UploadSpeed, {"", "0.0 KB/s", "900 B/s", "9.5 KB/s", "10 KB/s"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Row> rows;
+        QStringList asText;
+        // Fed in reverse, so only the order can put them right.
+        for (auto it = c.ascending.rbegin(); it != c.ascending.rend(); ++it) {
+            rows.push_back(makeRow(QString::number(rows.size()), c.column, *it));
+            asText << QString::fromLatin1(*it);
+        }
+        TaskListModel model;
+        model.replaceRows(rows);
+        model.sortByColumn(c.column);  // descending
+        model.sortByColumn(c.column);  // ascending
+        QStringList shown;
+        for (const Row& r : model.rows())
+            shown << TaskCells::text(r, c.column);
+        QStringList expected;
+        for (const char* t : c.ascending)
+            expected << QString::fromLatin1(t);
+        EXPECT_EQ(shown, expected) << c.column;
+        asText.sort();
+        EXPECT_NE(asText, expected) << "a case text order would get right proves nothing";
+    }
 }
 
 std::vector<Row> sizeRows() {

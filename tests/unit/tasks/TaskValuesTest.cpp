@@ -108,12 +108,10 @@ TEST(TaskStatus, FinishedOrSeedingIsTheOneRuleForACompleteFile) {
         TaskState state;
         bool complete;
     } cases[] = {
-        {TaskState::Finished, true},     {TaskState::Seeding, true},
-        {TaskState::Downloading, false}, {TaskState::Paused, false},
-        {TaskState::Waiting, false},     {TaskState::FormatError, false},
-        {TaskState::Error, false},       {TaskState::Sending, false},
-        {TaskState::Sent, false},        {TaskState::Other, false},
-        {TaskState::None, false},
+        {TaskState::Finished, true}, {TaskState::Seeding, true},  {TaskState::Downloading, false},
+        {TaskState::Paused, false},  {TaskState::Waiting, false}, {TaskState::FormatError, false},
+        {TaskState::Error, false},   {TaskState::Sending, false}, {TaskState::Sent, false},
+        {TaskState::Other, false},   {TaskState::None, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(finishedOrSeeding(c.state), c.complete) << static_cast<int>(c.state);

@@ -17,8 +17,8 @@ using Row = TaskListRow;
 // A router task as the list build reads it from the report's texts.
 Row task(const QString& id, const QString& status, const QString& progress, const QString& size,
          const QString& speed) {
-    return test::reportedRow(id, {id + QStringLiteral(".iso"), "BT", progress, status, size, speed,
-                                  ""});
+    return test::reportedRow(
+        id, {id + QStringLiteral(".iso"), "BT", progress, status, size, speed, ""});
 }
 
 TEST(TimeLeft, FromTheRowsTexts) {
