@@ -45,8 +45,9 @@ TEST(ByteAmount, ReadsSizesAndSpeedsInEitherNotation) {
     for (const auto& c : cases) {
         const std::optional<double> got = ByteAmount::parseBytes(QString::fromLatin1(c.text));
         ASSERT_EQ(got.has_value(), c.bytes.has_value()) << c.text;
-        if (c.bytes)
+        if (c.bytes) {
             EXPECT_DOUBLE_EQ(*got, *c.bytes) << c.text;
+        }
     }
 }
 
