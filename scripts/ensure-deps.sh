@@ -19,6 +19,8 @@ packages=(
     fonts-wqy-microhei fonts-ipafont-gothic fonts-tlwg-loma-otf
     # The package: its icons drawn from the SVG, CPack's dependency scan and the checks.
     librsvg2-bin dpkg-dev fakeroot lintian desktop-file-utils appstream shared-mime-info
+    # The static checks of the sources (scripts/tidy.sh).
+    clang-tidy
 )
 
 missing=()

@@ -9,6 +9,9 @@
 
 namespace fv {
 
+// NOLINTBEGIN(readability-identifier-naming): the fields carry the settings file's and the
+// router's own names.
+
 // Connection profile. Fields 1-9 and 11-13 are written on the UI thread; SessionTokenHeader
 // is also written by login workers and emptied by the general-settings worker.
 struct ConnectionProfile {
@@ -55,6 +58,8 @@ struct RouterNzbSettings {
     QString Password;
     QString Connections;
 };
+
+// NOLINTEND(readability-identifier-naming)
 
 // The one set of records of a run, behind one mutex held only while a field or a whole
 // record is copied. Workers take copies when they start and work on those.

@@ -11,9 +11,11 @@ namespace fv {
 class GeneralSettingsValues {
   public:
     struct Values {
+        // NOLINTBEGIN(readability-identifier-naming): the router's own names of these settings.
         QString DownloadDisk;
         QString DownloadFolder;
         QString GeneralRouterName;
+        // NOLINTEND(readability-identifier-naming)
         bool operator==(const Values&) const = default;
     };
 

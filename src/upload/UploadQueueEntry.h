@@ -11,10 +11,12 @@ struct UploadQueueEntry {
     static inline const QString kWaiting = QStringLiteral("in progress");
     static inline const QString kDone = QStringLiteral("Done");
 
+    // NOLINTBEGIN(readability-identifier-naming): the queue file's element names.
     QString FileName;  // name without folder
     QString Status;    // "in progress" until the router took the file, then "Done"
     QString Checked;   // "All" or ascending 0-based indices joined by ","
     QString FullPath;
+    // NOLINTEND(readability-identifier-naming)
     bool marked = false;  // marked for deletion; never stored
     // Names this entry for as long as the program runs, across reloads and moves of the
     // queue (0: not yet named); never stored.

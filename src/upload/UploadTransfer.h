@@ -6,6 +6,8 @@
 
 namespace fv {
 
+// NOLINTBEGIN(readability-identifier-naming): the record `UploadTransfer` keeps its fields'
+// names, the queue file's.
 struct UploadTransfer {
     QString FileName;
     QString Status;
@@ -13,5 +15,6 @@ struct UploadTransfer {
     QString FullPath;
     int32_t BtResult = 0;  // answer code 0..10 of the last transfer
 };
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace fv
