@@ -18,6 +18,11 @@ void isolateUserFolders() {
     qputenv("HOME", base + "/home");
     qunsetenv("FV_LANGUAGE");
     qunsetenv("FV_DEBUG_LOG");
+    // A search for routers never leaves the machine from a test: unless the test names a port
+    // of its own it asks loopback's discard port, where nothing answers. Only a test inside a
+    // network namespace it made itself searches real interfaces.
+    if (qgetenv("FV_WIZARD_NETNS") != "1" && qEnvironmentVariableIsEmpty("FV_DISCOVERY_LOOPBACK"))
+        qputenv("FV_DISCOVERY_LOOPBACK", "9");
 }
 
 ScratchDir::ScratchDir() {

@@ -60,6 +60,16 @@ SearchEndpoints loopbackEndpoints(std::uint16_t routerPort, std::vector<AdapterA
     return e;
 }
 
+// Every test program starts with the search held to loopback, so a test that reaches Auto
+// Detection by accident never broadcasts on the machine's own interfaces.
+TEST(RouterSearch, ATestSearchesLoopbackOnlyUnlessItMadeItsOwnNetwork) {
+    const SearchEndpoints e = SearchEndpoints::fromEnvironment();
+    EXPECT_EQ(e.bindAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(e.limitedBroadcast, QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(e.listAdapters);
+    EXPECT_TRUE(e.listAdapters().empty()) << "no adapter's broadcast address is asked";
+}
+
 TEST(RouterSearch, FindsRoutersThroughBothBroadcastsAndEndsAfter1500ms) {
     const std::uint16_t port = test::freeLoopbackPort(SOCK_DGRAM);
     LoopbackRouter zulu("127.0.0.2", port, "Zulu", 1);    // reached by the "limited broadcast"
