@@ -214,53 +214,6 @@ const LanguageStep kMain[] = {
     text("Lab_SetupWizard2_NoAccount->Caption", "Please key in the account of your router."),
 };
 
-const LanguageStep kSettings[] = {
-    text("GrpBoxFV_Setup->Caption", "Connection Settings"),
-    text("GrpBoxFVServer_Setup->Caption", "Server Address Settings"),
-    text("RaGpDDNSAddress_Setup->Caption", "Remote"),
-    text("GrpBoxFVAccount_Setup->Caption", "Authorization Settings"),
-    text("BtnDetect_Setup->Caption", "Auto Detection"),
-    text("BtnTest_Setup->Caption", "Connection test"),
-    text("BtnCancel_Setup->Caption", "Exit"),
-    text("BtnApply_Setup->Caption", "Apply"),
-    text("RadioBtnLocal_Setup->Caption", "Local:"),
-    text("RadioBtnRemote_Setup->Caption", "Remote:"),
-    text("LabelPortTitle_Setup->Caption", "Port:"),
-    text("LabelUsTitle_Setup->Caption", "Account:"),
-    text("LabelPstTitle_Setup->Caption", "Password:"),
-    text("ChkBoxPw_Setup->Caption", "Show Password"),
-    text("LabelAufreshTitle_Setup->Caption", "Update Interval:"),
-    text("LabelAufreshSec_Setup->Caption", "seconds. (5~180)"),
-    text("TabSheet_Connection_Setup->Caption", "Connection"),
-    text("PanelPort_Setup->Caption", "Port Setting"),
-    text("ChkBoxDefaultPort_Setup->Caption", "Use the default port"),
-    text("LabelInPortTitle_Setup->Caption", "Incoming Port:"),
-    text("PanelSpeed_Setup->Caption", "Speed Limits Setting"),
-    text("LabelBTMaxDLTitle_Setup->Caption", "Maximum download speed:"),
-    text("LabelBTMaxULTitle_Setup->Caption", "Maximum upload speed:"),
-    text("ChkBoxBTDLSp_Setup->Caption", "Unlimited"),
-    text("ChkBoxBTULSp_Setup->Caption", "Unlimited"),
-    text("PanelBTNetwork_Setup->Caption", "Bit Torrent Network Setting"),
-    text("LabeBTEncryTitle_Setup->Caption", "Bit Torrent protocol encryption:"),
-    text("LabelMaxPeerTitle_Setup->Caption", "Maximum peers allowed per torrent:"),
-    text("LabelMaxConTitle_Setup->Caption", "Global maximum connection:"),
-    text("ChkBoxDHT_Setup->Caption", "DHT network"),
-    text("ChkBoxPEX_Setup->Caption", "PEX network"),
-    text("ComboBoxBTEncry_Setup->Items->Strings[0]", "Encryption Disable"),
-    text("ComboBoxBTEncry_Setup->Items->Strings[1]", "Encryption Enable"),
-    text("ComboBoxBTEncry_Setup->Items->Strings[2]", "Encryption Required"),
-    text("PanelNZBUSENET_Setup->Caption", "Setup USENET server to download NZB files"),
-    text("LabelUSENETServerTitle_Setup->Caption", "USENET Server:"),
-    text("LabelUSENETPortTitle_Setup->Caption", "USENET Server Port:"),
-    text("LabelUSENETUsTitle_Setup->Caption", "User Name:"),
-    text("LabelUSENETPsTitle_Setup->Caption", "Password:"),
-    text("LabelUSENETConfPsTitle_Setup->Caption", "Confirm Password:"),
-    text("LabelNZBMaxDLTitle_Setup->Caption", "Maximum download speed:"),
-    text("ChkBoxNZBDLSp_Setup->Caption", "Unlimited"),
-    text("LabelNZBConNum_Setup->Caption", "Number of connections per NZB task:"),
-    text("ChkBoxNZBSSL_Setup->Caption", "SSL/TLS connection only"),
-};
-
 const LanguageStep kFileSelection[] = {
     text("ChkBoxSelectAll_BtSelect->Caption", "Select All"),
     text("BtnSelect_BtSelect->Caption", "OK"),
@@ -330,8 +283,6 @@ std::span<const LanguageStep> LanguageTable::steps(LanguageWindow window) {
     switch (window) {
         case LanguageWindow::Main:
             return kMain;
-        case LanguageWindow::Settings:
-            return kSettings;
         case LanguageWindow::FileSelection:
             return kFileSelection;
         case LanguageWindow::BusyOverlay:

@@ -13,10 +13,12 @@
 
 namespace fv {
 
-enum class LanguageWindow { Main, Settings, FileSelection, BusyOverlay, Update };
-inline constexpr LanguageWindow kLanguageWindows[] = {
-    LanguageWindow::Main, LanguageWindow::Settings, LanguageWindow::FileSelection,
-    LanguageWindow::BusyOverlay, LanguageWindow::Update};
+// The setup area is part of the main window: its texts are the main window's.
+enum class LanguageWindow { Main, FileSelection, BusyOverlay, Update };
+inline constexpr LanguageWindow kLanguageWindows[] = {LanguageWindow::Main,
+                                                      LanguageWindow::FileSelection,
+                                                      LanguageWindow::BusyOverlay,
+                                                      LanguageWindow::Update};
 
 // Which property of a control takes a text.
 enum class TextTarget { Caption, Hint, Column, Item };

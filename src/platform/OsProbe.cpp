@@ -47,8 +47,6 @@ OsProbeResult OsProbe::evaluate(const OsFacts& facts) {
                     << QStringLiteral("osVersionInfo.dwMinorVersion: %1").arg(facts.minorVersion)
                     << QStringLiteral("osVersionInfo.szCSDVersion: ") + facts.servicePack;
     // No Windows platform family matches, so the table's "unknown platform" row applies.
-    result.code = 0;
-    result.xpFamily = false;
     result.logLines << QStringLiteral("OSVersion = Unknown");
     // The original only asked about 64 bits for known Windows codes and so reported every
     // unknown system as 32-bit; here the machine name answers truthfully.
@@ -72,14 +70,6 @@ const OsProbeResult& OsProbe::probe() {
             DebugLog::write(line);
     });
     return result;
-}
-
-int OsProbe::code() {
-    return probe().code;
-}
-
-bool OsProbe::isXpFamily() {
-    return probe().xpFamily;
 }
 
 }  // namespace fv

@@ -1,7 +1,7 @@
 // Operating-system probe. The original classified the Windows version into a process-wide
-// code (1..14, 0 for unknown) that list ordering and the selection window read. Every
-// system this client runs on is "unknown" in that table, so the code here is always 0 and
-// the XP-family flag always false; the log lines still carry what this system reports.
+// code that list ordering and the selection window read. Every system this client runs on
+// is "unknown" in that table, so nothing reads a code here; the log lines still carry what
+// this system reports.
 #pragma once
 
 #include <QString>
@@ -22,8 +22,6 @@ struct OsFacts {
 
 struct OsProbeResult {
     bool ok = false;  // false: the caller ends the process with exit code 1
-    int code = 0;
-    bool xpFamily = false;
     bool is64Bit = false;
     QStringList logLines;  // in the order they are written
 };
@@ -33,10 +31,6 @@ class OsProbe {
     // Asks this system (uname) and writes the log lines once; later calls return the same
     // result without logging again.
     static const OsProbeResult& probe();
-
-    // The process-wide values other layers read; probe() must have run.
-    static int code();
-    static bool isXpFamily();
 
     // Pure parts, for tests.
     static OsFacts factsFromUname(const char* release, const char* version, const char* machine);

@@ -19,8 +19,7 @@ bool sameTask(const TaskListRow& a, const TaskListRow& b) {
 
 }  // namespace
 
-TaskListModel::TaskListModel(bool xpFamily, QObject* parent)
-    : QObject(parent), xpFamily_(xpFamily) {}
+TaskListModel::TaskListModel(QObject* parent) : QObject(parent) {}
 
 void TaskListModel::changed() {
     ++revision_;
@@ -49,10 +48,9 @@ void TaskListModel::replaceRows(std::vector<TaskListRow> rows) {
 }
 
 TaskOrder TaskListModel::order() const {
-    // The first click on a title sorts descending, the second ascending (the reverse on the
-    // XP family): an even state is the first direction.
-    const bool firstDirection = sortState_ % 2 == 0;
-    return TaskOrder{sortColumn_, firstDirection != xpFamily_};
+    // The first click on a title sorts descending, the second ascending: an even state is the
+    // first direction.
+    return TaskOrder{sortColumn_, sortState_ % 2 == 0};
 }
 
 bool TaskListModel::restoreSort(int32_t column, int32_t state) {

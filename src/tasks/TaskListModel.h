@@ -20,8 +20,7 @@ class TaskListModel : public QObject {
     Q_OBJECT
 
   public:
-    // xpFamily: the order of the first click on a title is reversed on that system family.
-    explicit TaskListModel(bool xpFamily = false, QObject* parent = nullptr);
+    explicit TaskListModel(QObject* parent = nullptr);
 
     int rowCount() const { return static_cast<int>(rows_.size()); }
     const TaskListRow& row(int index) const { return rows_.at(static_cast<size_t>(index)); }
@@ -90,7 +89,6 @@ class TaskListModel : public QObject {
     void reorder(const TaskListRow* selectedTask);
     int indexOfTask(const TaskListRow& task) const;
 
-    bool xpFamily_;
     std::vector<TaskListRow> rows_;
     int32_t selectedRow_ = -1;
     int32_t topRow_ = 0;

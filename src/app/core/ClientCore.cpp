@@ -41,7 +41,6 @@ ClientCore::ClientCore(Options options)
       loginForms_(setupForm_, nullptr, texts_),
       timers_(options.makeTimer ? options.makeTimer
                                 : [](int ms) { return std::make_unique<QtTimer>(ms); }),
-      model_(false),
       state_(std::make_shared<RefreshState>()),
       gateway_(std::make_shared<StandardRouterGateway>(ctx_)),
       runner_(options.runner ? std::move(options.runner)

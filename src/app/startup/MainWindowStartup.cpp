@@ -46,10 +46,7 @@ bool MainWindowStartup::formCreate() {
     if (env_.fileExists(env_.setupFilePath))
         hooks_.loadSetupXml(env_.setupFilePath);
     hooks_.commitConnectionAtStart();
-    hooks_.prepareDrawing();
     languageName_ = env_.readLanguageName();
-    view_.setTaskListColumns({"logid", "File Name", "Type", "Progress", "Status", "Size",
-                              "Download Speed", "Upload Speed"});
     view_.setVersionLabel(env_.versionText);
     return true;
 }
@@ -60,7 +57,6 @@ void MainWindowStartup::formShow() {
         state_.mainShown = true;
     view_.setConnectStatus((*env_.texts)[Msg::FormMainMsg5]);
     view_.showOfflineIndicator();
-    view_.layoutRefreshEdit();
     timers_.getFVPage.setEnabled(true);
     // Without settings the wizard is up; the queue stays idle until a later show finds them.
     if (setupCheck_.setupFileMissing())
@@ -102,7 +98,6 @@ void MainWindowStartup::requestExit() {
 
 void MainWindowStartup::formDestroy() {
     hooks_.saveTaskFile();
-    hooks_.closeTaskFile();
     timers_.taskListUpdate.setEnabled(false);
     timers_.getFVPage.setEnabled(false);
     timers_.blackLV.setEnabled(false);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace fv {
 
@@ -16,14 +15,11 @@ class MainWindowView {
     virtual ~MainWindowView() = default;
 
     virtual void setWindowCaption(const QString& caption) = 0;
-    virtual void setTaskListColumns(const QStringList& captions) = 0;
     // The About page's version label.
     virtual void setVersionLabel(const QString& text) = 0;
     // Lab_ConnectStatus_Main
     virtual void setConnectStatus(const QString& text) = 0;
     virtual void showOfflineIndicator() = 0;
-    // Refresh-interval edit and its spin button next to their title.
-    virtual void layoutRefreshEdit() = 0;
     // Whether the client's "Information" message box is open, waiting for an answer.
     virtual bool informationBoxOpen() const = 0;
     virtual void closeWindow() = 0;

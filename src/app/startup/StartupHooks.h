@@ -14,7 +14,6 @@ class StartupHooks {
     // Upload queue: load the task file, or start an empty queue document.
     virtual void initTaskFile(const QString& taskFilePath) = 0;
     virtual void saveTaskFile() = 0;
-    virtual void closeTaskFile() = 0;
     // Opens the file for the torrent selection and queues it.
     virtual void addFileToQueue(const QString& path) = 0;
 
@@ -23,9 +22,6 @@ class StartupHooks {
     // The connection record from the stored connection, or from the start values (port
     // "8081", the factory account, 10 s refresh) when there is no file; always called.
     virtual void commitConnectionAtStart() = 0;
-
-    // Skin pictures and window shape of the main window.
-    virtual void prepareDrawing() = 0;
 
     // Language texts into every window; an empty or unknown name means English.
     virtual void applyLanguage(const QString& languageName) = 0;

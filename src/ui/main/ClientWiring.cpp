@@ -242,8 +242,6 @@ void ClientWiring::saveTaskFile() {
     core_.queue().saveAtExit();
 }
 
-void ClientWiring::closeTaskFile() {}  // the queue keeps no file open between saves
-
 void ClientWiring::addFileToQueue(const QString& path) {
     // The reader lists the files inside; the selection window appends the entry on OK.
     FileSelectionWindow::Hooks hooks;
@@ -274,8 +272,6 @@ void ClientWiring::commitConnectionAtStart() {
     // BitTorrent and NZB settings, so the setup pages show them when first opened.
     core_.readRouterSettingsIntoPages({}, [this] { return setupFlow_.pagesTheRouterMayFill(); });
 }
-
-void ClientWiring::prepareDrawing() {}  // the window draws itself from the skin
 
 void ClientWiring::applyLanguage(const QString& languageName) {
     // The file is read anew on every show, as the original did.

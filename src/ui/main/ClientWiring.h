@@ -60,11 +60,9 @@ class ClientWiring final : public QObject, public StartupHooks {
     // StartupHooks
     void initTaskFile(const QString& taskFilePath) override;
     void saveTaskFile() override;
-    void closeTaskFile() override;
     void addFileToQueue(const QString& path) override;
     void loadSetupXml(const QString& setupFilePath) override;
     void commitConnectionAtStart() override;
-    void prepareDrawing() override;
     void applyLanguage(const QString& languageName) override;
     void startSetupWizard() override;
 

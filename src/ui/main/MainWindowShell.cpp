@@ -8,10 +8,6 @@ void MainWindowShell::setWindowCaption(const QString& caption) {
     window_.setWindowTitle(caption);
 }
 
-void MainWindowShell::setTaskListColumns(const QStringList& captions) {
-    columns_ = captions;  // the task list model reads them from here
-}
-
 void MainWindowShell::setVersionLabel(const QString& text) {
     version_ = text;
     // The About page lives in the setup window; it is found wherever it has been created.
@@ -29,8 +25,6 @@ void MainWindowShell::showOfflineIndicator() {
     if (showOffline_)
         showOffline_();
 }
-
-void MainWindowShell::layoutRefreshEdit() {}  // the window lays out its own controls
 
 bool MainWindowShell::informationBoxOpen() const {
     for (QWidget* top : QApplication::topLevelWidgets())

@@ -16,11 +16,9 @@ class MainWindowShell final : public MainWindowView {
 
     // MainWindowView
     void setWindowCaption(const QString& caption) override;
-    void setTaskListColumns(const QStringList& captions) override;
     void setVersionLabel(const QString& text) override;
     void setConnectStatus(const QString& text) override;
     void showOfflineIndicator() override;
-    void layoutRefreshEdit() override;
     bool informationBoxOpen() const override;
     void closeWindow() override;
 
@@ -30,12 +28,10 @@ class MainWindowShell final : public MainWindowView {
     // Restores a minimized window without making it the foreground window.
     void restore();
 
-    const QStringList& taskListColumns() const { return columns_; }
     const QString& versionText() const { return version_; }
 
   private:
     QWidget& window_;
-    QStringList columns_;
     QString version_;
     std::function<void()> showOffline_;
 };

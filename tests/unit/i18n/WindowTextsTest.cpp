@@ -81,9 +81,6 @@ TEST(WindowTexts, WithoutFileEveryControlShowsItsEnglishDefault) {
         {W::Main, "lab_Setup_OK_Text", "OK"},
         {W::Main, "LabelAufreshTitle_Setup", "Update Interval (5~180s):"},
         {W::Main, "Lab_Setup_Apply_Send", "Apply send"},
-        {W::Settings, "BtnCancel_Setup", "Exit"},
-        {W::Settings, "LabelAufreshTitle_Setup", "Update Interval:"},
-        {W::Settings, "RadioBtnRemote_Setup", "Remote:"},
         {W::FileSelection, "lab_ErrorMsg_Cancel_Text", "Cancel"},
         {W::Update, "lab_ErrorMsg_OK_Text_update", "Update"},
     };
@@ -131,12 +128,10 @@ TEST(WindowTexts, TwinControlsTakeTheSameText) {
         {W::Main, {"LabelPortTitle2_Setup"}, "Anschluss:"},
         {W::Main, {"Lab_SetupWizard1_Title_PortNum"}, "Anschluss:"},
         {W::Main, {"Lab_SetupWizard1_Title_PortNum2"}, "Anschluss:"},
-        {W::Settings, {"LabelPortTitle_Setup"}, "Anschluss:"},
         {W::Main, {"ListViewDLFile_Main", TextTarget::Column, 1}, "Zustand"},
         {W::Main, {"Lab_ConnectStatusTitle_Main"}, "Zustand"},
         {W::Main, {"LabelPw_Setup"}, "Kennwort zeigen"},
         {W::Main, {"LabelPw_SetupWizard2"}, "Kennwort zeigen"},
-        {W::Settings, {"ChkBoxPw_Setup"}, "Kennwort zeigen"},
         {W::FileSelection, {"ListView_BtSelect", TextTarget::Column, 2}, "Dateigröße"},
         {W::FileSelection, {"lab_BtSelectListViewTitleFileSize"}, "Dateigröße"},
     };
@@ -183,11 +178,10 @@ TEST(WindowTexts, ChoiceEntriesAndTheirWindows) {
     const TextSet t = compute("GERMAN",
                               "ComboBoxBTEncry_Setup->Items->Strings[0]=Aus\n"
                               "ComboBoxBTEncry_Setup->Items->Strings[2]=Erzwungen\n");
-    for (W w : {W::Main, W::Settings}) {
-        EXPECT_EQ(t.textOf(w, {"ComboBoxBTEncry_Setup", TextTarget::Item, 0}), "Aus");
-        EXPECT_EQ(t.textOf(w, {"ComboBoxBTEncry_Setup", TextTarget::Item, 1}), "Encryption Enable");
-        EXPECT_EQ(t.textOf(w, {"ComboBoxBTEncry_Setup", TextTarget::Item, 2}), "Erzwungen");
-    }
+    EXPECT_EQ(t.textOf(W::Main, {"ComboBoxBTEncry_Setup", TextTarget::Item, 0}), "Aus");
+    EXPECT_EQ(t.textOf(W::Main, {"ComboBoxBTEncry_Setup", TextTarget::Item, 1}),
+              "Encryption Enable");
+    EXPECT_EQ(t.textOf(W::Main, {"ComboBoxBTEncry_Setup", TextTarget::Item, 2}), "Erzwungen");
 }
 
 // Every message key is read once, in the block of the window that shows it.

@@ -25,8 +25,6 @@ TEST_P(OsProbeFromUname, WritesTheLinesInOrder) {
 
     const OsProbeResult result = OsProbe::evaluate(facts);
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.code, 0);
-    EXPECT_FALSE(result.xpFamily);
     const QStringList expected = {QStringLiteral("osVersionInfo.dwPlatFormID : 0"),
                                   QStringLiteral("osVersionInfo.dwBuildNumber : %1").arg(c.build),
                                   QStringLiteral("osVersionInfo.dwMajorVersion: %1").arg(c.major),
@@ -60,8 +58,6 @@ TEST(OsProbe, ProbeOfThisSystemLogsOnceAndReportsUnknown) {
     const size_t linesAfterFirst = capture.lines().size();
     OsProbe::probe();
     ASSERT_TRUE(first.ok);
-    EXPECT_EQ(OsProbe::code(), 0);
-    EXPECT_FALSE(OsProbe::isXpFamily());
     // A test run earlier in this process may already have probed; then nothing is written.
     EXPECT_TRUE(linesAfterFirst == 0 || linesAfterFirst == size_t(first.logLines.size()));
     EXPECT_EQ(capture.lines().size(), linesAfterFirst);

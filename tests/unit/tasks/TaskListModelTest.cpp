@@ -166,7 +166,6 @@ QStringList captions(const TaskListModel& model) {
 
 struct ClickCase {
     const char* what;
-    bool xp;
     std::vector<int> clicks;
     QStringList order;  // captions after the last click
     int sortState;
@@ -176,7 +175,7 @@ class SortClicks : public ::testing::TestWithParam<ClickCase> {};
 
 TEST_P(SortClicks, DirectionToggles) {
     const ClickCase& c = GetParam();
-    TaskListModel model(c.xp);
+    TaskListModel model;
     std::vector<Row> rows = sizeRows();
     rows[0].type = QStringLiteral("NZB");
     rows[1].type = QStringLiteral("BT");
@@ -195,14 +194,12 @@ TEST_P(SortClicks, DirectionToggles) {
 INSTANTIATE_TEST_SUITE_P(
     Clicks, SortClicks,
     ::testing::Values(
-        ClickCase{"size once: descending", false, {4}, {"t2", "t1", "t3"}, 8},
-        ClickCase{"size twice: ascending", false, {4, 4}, {"t3", "t1", "t2"}, 9},
-        ClickCase{"size three times: descending again", false, {4, 4, 4}, {"t2", "t1", "t3"}, 8},
-        ClickCase{"size then type: descending by type", false, {4, 1}, {"t1", "t3", "t2"}, 2},
-        ClickCase{"XP family: first click ascending", true, {4}, {"t3", "t1", "t2"}, 8},
-        ClickCase{"XP family: second click descending", true, {4, 4}, {"t2", "t1", "t3"}, 9},
-        ClickCase{"file name title orders by name, descending", false, {0}, {"t1", "t2", "t3"}, 0},
-        ClickCase{"file name title twice: ascending", false, {0, 0}, {"t3", "t2", "t1"}, 1}),
+        ClickCase{"size once: descending", {4}, {"t2", "t1", "t3"}, 8},
+        ClickCase{"size twice: ascending", {4, 4}, {"t3", "t1", "t2"}, 9},
+        ClickCase{"size three times: descending again", {4, 4, 4}, {"t2", "t1", "t3"}, 8},
+        ClickCase{"size then type: descending by type", {4, 1}, {"t1", "t3", "t2"}, 2},
+        ClickCase{"file name title orders by name, descending", {0}, {"t1", "t2", "t3"}, 0},
+        ClickCase{"file name title twice: ascending", {0, 0}, {"t3", "t2", "t1"}, 1}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(TaskListSort, SelectionFollowsTheIdentifier) {

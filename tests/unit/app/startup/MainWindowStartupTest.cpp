@@ -11,9 +11,6 @@ namespace {
 
 using test::Journal;
 
-const QString kColumns =
-    "columns:logid|File Name|Type|Progress|Status|Size|Download Speed|Upload Speed";
-
 class MainWindowStartupTest : public ::testing::Test {
   protected:
     StartupEnvironment environment() {
@@ -75,8 +72,7 @@ TEST_F(MainWindowStartupTest, FormCreateRunsItsStepsInOrder) {
         if (present)
             expected << "loadSetupXml:/data/FVSetup.xml";
         expected << "commitConnectionAtStart"
-                 << "prepareDrawing"
-                 << "readLanguageName" << kColumns << "version:2.2.0.0";
+                 << "readLanguageName" << "version:2.2.0.0";
         EXPECT_EQ(takeJournal(), expected) << "settings present: " << present;
         EXPECT_EQ(startup.languageName(), "German");
     }
@@ -103,7 +99,7 @@ TEST_F(MainWindowStartupTest, FirstShowWithSettingsRunsEveryStep) {
     EXPECT_EQ(
         takeJournal(),
         (QStringList{"applyLanguage:German", "status:" + MessageTexts::english()[Msg::FormMainMsg5],
-                     "offlineIndicator", "layoutRefreshEdit", "TimerGetFVPage=on",
+                     "offlineIndicator", "TimerGetFVPage=on",
                      "addFileToQueue:/dl/B.TORRENT", "TimerBlackLV=on", "TimerTaskListUpdate=on"}));
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"TFormMain::FormShow-ParamStr:/dl/B.TORRENT",
                                                      "TFormMain::FormShow-ParamStr:ignored.nzb"}));
@@ -121,7 +117,7 @@ TEST_F(MainWindowStartupTest, LaterShowsSkipTheOneTimeSteps) {
     startup.formShow();
     EXPECT_EQ(takeJournal(), (QStringList{"applyLanguage:German",
                                           "status:" + MessageTexts::english()[Msg::FormMainMsg5],
-                                          "offlineIndicator", "layoutRefreshEdit"}));
+                                          "offlineIndicator"}));
     EXPECT_FALSE(startup.state().mainShown);
 }
 
@@ -133,7 +129,7 @@ TEST_F(MainWindowStartupTest, ShowWithoutSettingsStopsAtTheWizardUntilTheyExist)
     startup.formShow();
     EXPECT_EQ(takeJournal(), (QStringList{"applyLanguage:German",
                                           "status:" + MessageTexts::english()[Msg::FormMainMsg5],
-                                          "offlineIndicator", "layoutRefreshEdit",
+                                          "offlineIndicator",
                                           "TimerGetFVPage=on", "startSetupWizard"}));
     EXPECT_TRUE(startup.state().firstShow);
 
@@ -228,7 +224,7 @@ TEST_F(MainWindowStartupTest, ExitAndDestroySaveTheQueueAndStopTimers) {
     EXPECT_TRUE(startup.state().closeRequested);
     startup.formDestroy();
     EXPECT_EQ(takeJournal(),
-              (QStringList{"closeWindow", "saveTaskFile", "closeTaskFile",
+              (QStringList{"closeWindow", "saveTaskFile",
                            "TimerTaskListUpdate=off", "TimerGetFVPage=off", "TimerBlackLV=off"}));
 }
 

@@ -21,11 +21,9 @@ class JournalHooks final : public StartupHooks {
     explicit JournalHooks(Journal& journal) : j_(journal) {}
     void initTaskFile(const QString& path) override { j_.add("initTaskFile:" + path); }
     void saveTaskFile() override { j_.add("saveTaskFile"); }
-    void closeTaskFile() override { j_.add("closeTaskFile"); }
     void addFileToQueue(const QString& path) override { j_.add("addFileToQueue:" + path); }
     void loadSetupXml(const QString& path) override { j_.add("loadSetupXml:" + path); }
     void commitConnectionAtStart() override { j_.add("commitConnectionAtStart"); }
-    void prepareDrawing() override { j_.add("prepareDrawing"); }
     void applyLanguage(const QString& name) override { j_.add("applyLanguage:" + name); }
     void startSetupWizard() override { j_.add("startSetupWizard"); }
 
@@ -37,13 +35,9 @@ class JournalView final : public MainWindowView {
   public:
     explicit JournalView(Journal& journal) : j_(journal) {}
     void setWindowCaption(const QString& caption) override { j_.add("caption:" + caption); }
-    void setTaskListColumns(const QStringList& captions) override {
-        j_.add("columns:" + captions.join('|'));
-    }
     void setVersionLabel(const QString& text) override { j_.add("version:" + text); }
     void setConnectStatus(const QString& text) override { j_.add("status:" + text); }
     void showOfflineIndicator() override { j_.add("offlineIndicator"); }
-    void layoutRefreshEdit() override { j_.add("layoutRefreshEdit"); }
     bool informationBoxOpen() const override { return informationOpen; }
     void closeWindow() override { j_.add("closeWindow"); }
 
