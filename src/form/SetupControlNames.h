@@ -8,7 +8,11 @@ namespace fv::setup_names {
 inline constexpr const char* PageShowing = "PageControl_Setup";
 // The control holding the keyboard focus: its objectName is this control's text.
 inline constexpr const char* ActiveControl = "ActiveControl_Setup";
+// The wizard's pages on the page control.
+inline constexpr const char* WizardWelcomeSheet = "tabSheetSetupWizard0";
+inline constexpr const char* WizardAddressSheet = "tabSheetSetupWizard1";
 inline constexpr const char* WizardAccountSheet = "tabSheetSetupWizard2";
+inline constexpr const char* WizardDoneSheet = "tabSheetSetupWizard3";
 
 // Connection page.
 inline constexpr const char* UserName = "EditFVUs_Setup";
@@ -35,6 +39,8 @@ inline constexpr const char* AboutTab = "panel_Setup_tabSheetAbout";
 inline constexpr const char* OkButton = "lab_Setup_OK_Text";
 inline constexpr const char* FinishButton = "lab_Setup_Go_Text";
 inline constexpr const char* NextButton = "lab_Setup_Next_Text";
+inline constexpr const char* ApplyCaption = "lab_Setup_Apply_Text";
+inline constexpr const char* PreviousCaption = "lab_Setup_Previous_Text";
 inline constexpr const char* SkipPanel = "panel_Setup_Skip";
 
 // Wizard, address step.

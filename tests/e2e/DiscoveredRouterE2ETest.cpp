@@ -10,6 +10,7 @@
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "app/setup/SetupAreaFlow.h"
+#include "app/setup/SetupFlowParts.h"
 
 namespace fv {
 namespace {
@@ -38,7 +39,7 @@ TEST(DiscoveredRouterE2E, ConnectionApplyTakesNameAndPortsFromTheDiscoveredRow) 
         o.discovery.listAdapters = [] { return std::vector<AdapterAddress>{}; };
     });
     ClientCore& core = client.core();
-    SetupAreaFlow flow(core, SetupAreaFlow::Hooks{});
+    SetupAreaFlow flow(setupAreaParts(core), SetupAreaFlow::Hooks{});
     flow.enter();
     client.runner().runAll();
 

@@ -15,6 +15,7 @@
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "app/setup/ServerDetection.h"
+#include "app/setup/SetupFlowParts.h"
 #include "discovery/DdnsName.h"
 #include "form/SetupControlNames.h"
 
@@ -55,6 +56,12 @@ class DetectionE2E : public ::testing::Test {
     }
     ClientCore& core() { return client->core(); }
     FormState& pages() { return core().setupForm(); }
+    // The wizard on its account page, as a user reaches it.
+    void onTheAccountPage() {
+        wizard->start();
+        wizard->show(WizardPage::Account);
+        pages().setVisible(setup_names::FinishButton, false);
+    }
 
     void makeClient(const std::vector<QString>& subnetTargets) {
         client =
@@ -84,7 +91,9 @@ class DetectionE2E : public ::testing::Test {
         hooks.connectionTest = [this] {
             pages().setText(setup_names::WizardFailure1, accountAnswer);
         };
-        detection = std::make_unique<ServerDetection>(core(), hooks, options);
+        wizard = std::make_unique<WizardState>(pages());
+        detection =
+            std::make_unique<ServerDetection>(detectionParts(core(), *wizard), hooks, options);
     }
 
     // The search as the timers would run it, then the detection timer and the walk.
@@ -119,6 +128,7 @@ class DetectionE2E : public ::testing::Test {
     std::vector<std::unique_ptr<routersim::Simulator>> sims;
     test::ScratchDir folder;
     std::unique_ptr<test::ManualClientCore> client;
+    std::unique_ptr<WizardState> wizard;
     std::unique_ptr<ServerDetection> detection;
     std::vector<std::function<void()>> waiting;
     QString accountAnswer = "The Connection is successful";
@@ -173,8 +183,7 @@ TEST_F(DetectionE2E, OnTheAccountPageAPublicRouterGetsItsDdnsName) {
     startRouters(
         {{"127.0.0.2", "KR-PUBLIC", 5}, {"127.0.0.3", "KR-BEHIND", 6, true, "", "192.168.1.20"}});
     makeClient({"127.0.0.3"});
-    pages().setText(setup_names::PageShowing, "tabSheetSetupWizard2");
-    pages().setVisible(setup_names::FinishButton, false);  // as the account page shows it
+    onTheAccountPage();
     pages().setText(setup_names::WizardAuthMethod, "https");
     pages().setText(setup_names::WizardAuthPort, QString::number(authPort));
     pages().setText(setup_names::WizardUserName, "admin");
@@ -198,6 +207,8 @@ TEST_F(DetectionE2E, OnTheAccountPageAPublicRouterGetsItsDdnsName) {
     EXPECT_EQ(sims[0]->profile().get().ddnsHost, host.toStdString());
     EXPECT_EQ(sims[1]->profile().get().ddnsHost, "") << "a private WAN address gets no name";
     EXPECT_EQ(pages().text(setup_names::PageShowing), "tabSheetSetupWizard3");
+    EXPECT_EQ(wizard->page(), WizardPage::Done);
+    EXPECT_EQ(wizard->okPanel(), WizardState::OkPanel::Finish);
     EXPECT_TRUE(pages().visible(setup_names::FinishButton));
     EXPECT_FALSE(pages().visible(setup_names::NextButton));
     EXPECT_FALSE(pages().visible(setup_names::SkipPanel)) << "nothing is left to skip";
@@ -211,11 +222,12 @@ TEST_F(DetectionE2E, OnTheAccountPageAPublicRouterGetsItsDdnsName) {
 TEST_F(DetectionE2E, OnTheAccountPageNothingFoundEndsBeforeTheAddressPage) {
     startRouters({{"127.0.0.2", "KR-OLD", 1, false}});
     makeClient({});
-    pages().setText(setup_names::PageShowing, "tabSheetSetupWizard2");
-    pages().setVisible(setup_names::FinishButton, false);  // as the account page shows it
+    onTheAccountPage();
     pages().setText(setup_names::WizardUserName, "admin");
     detect(1);
     EXPECT_EQ(pages().text(setup_names::PageShowing), "tabSheetSetupWizard1");
+    EXPECT_EQ(wizard->page(), WizardPage::Address);
+    EXPECT_EQ(wizard->okPanel(), WizardState::OkPanel::Finish);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(pageWhenEnded, "tabSheetSetupWizard2");
     EXPECT_FALSE(finishWhenEnded);
@@ -225,8 +237,7 @@ TEST_F(DetectionE2E, OnTheAccountPageNothingFoundEndsBeforeTheAddressPage) {
 TEST_F(DetectionE2E, ARefusedAccountStaysOnTheAccountPage) {
     startRouters({{"127.0.0.2", "KR-ONE", 1}});
     makeClient({});
-    pages().setText(setup_names::PageShowing, "tabSheetSetupWizard2");
-    pages().setVisible(setup_names::FinishButton, false);  // as the account page shows it
+    onTheAccountPage();
     accountAnswer = "Invalid username or password";
     detect(1);
     EXPECT_EQ(pages().text(setup_names::WizardFailure1),
@@ -235,6 +246,7 @@ TEST_F(DetectionE2E, ARefusedAccountStaysOnTheAccountPage) {
     EXPECT_FALSE(pages().visible(setup_names::WizardFailure2)) << "said once";
     EXPECT_EQ(pages().tone(setup_names::WizardFailure1), MessageTone::Warning);
     EXPECT_EQ(pages().text(setup_names::PageShowing), "tabSheetSetupWizard2");
+    EXPECT_EQ(wizard->okPanel(), WizardState::OkPanel::Next) << "the account is tried again";
     EXPECT_TRUE(callsOf(0).empty());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(pages().enabled(setup_names::DetectButton));

@@ -13,6 +13,7 @@
 #include "app/setup/SetupAreaFlow.h"
 #include "form/MainControlNames.h"
 #include "form/SetupControlNames.h"
+#include "app/setup/SetupFlowParts.h"
 #include "settings/SetupDocument.h"
 
 namespace fv {
@@ -44,7 +45,7 @@ class SetupAreaE2E : public ::testing::Test {
             asked.push_back(pages);
             return answer;
         };
-        flow = std::make_unique<SetupAreaFlow>(core(), hooks);
+        flow = std::make_unique<SetupAreaFlow>(setupAreaParts(core()), hooks);
     }
     void TearDown() override { test::recordRequests(sim); }
 

@@ -352,9 +352,9 @@ class EveryWindowInEveryLanguage : public LanguageClient,
         wizard.start();
         expectWhole(&main, "wizard agreement");
         click(find("ChkBox_SetupWizard0"));
-        ASSERT_TRUE(wizard.nextShowing());
+        ASSERT_EQ(wizard.state().okPanel(), WizardState::OkPanel::Next);
         wizard.next();
-        ASSERT_EQ(wizard.page(), 2);
+        ASSERT_EQ(wizard.state().page(), WizardPage::Account);
         wizard.next();  // no account given: the page says so
         form.click(QStringLiteral("RadioBtnAdvanced_SetupWizard2"));
         ASSERT_TRUE(find("panel_SetupWizard2_Advanced")->isVisibleTo(&main));

@@ -8,10 +8,15 @@
 #include "discovery/AddressMath.h"
 #include "discovery/DdnsName.h"
 #include "form/SetupControlNames.h"
+#include "discovery/RouterSearch.h"
 #include "platform/DebugLog.h"
+#include "form/FormState.h"
+#include "platform/TaskRunner.h"
+#include "platform/Timer.h"
 #include "router/AppListProbe.h"
 #include "router/LoginForms.h"
 #include "router/ProbeScratch.h"
+#include "router/ProbeResults.h"
 #include "router/ServiceSwitch.h"
 #include "router/SessionLogin.h"
 
@@ -21,7 +26,6 @@ namespace {
 constexpr const char* kDetectMessage = "LabelFVDetectMsg_Setup";
 constexpr const char* kWizardDetect = "Lab_SetupWizard1_Detect_Dec0";
 constexpr const char* kWizardDetect2 = "Lab_SetupWizard1_Detect2_Dec0";
-constexpr const char* kWizardSheet = "tabSheetSetupWizard";
 constexpr const char* kAddressLists[] = {"ComboBoxLocalIP_Setup", "ComboBoxFVPort_Setup",
                                          "ComboBoxLocalIP_SetupWizard1",
                                          "ComboBoxFVPort_SetupWizard1"};
@@ -51,50 +55,44 @@ struct ServerDetection::Walk {
     }
 };
 
-ServerDetection::ServerDetection(ClientCore& core, Hooks hooks)
-    : ServerDetection(core, std::move(hooks), Options{}) {}
+ServerDetection::ServerDetection(Parts parts, Hooks hooks)
+    : ServerDetection(std::move(parts), std::move(hooks), Options{}) {}
 
-ServerDetection::ServerDetection(ClientCore& core, Hooks hooks, Options options)
-    : core_(core), hooks_(std::move(hooks)), options_(std::move(options)) {
+ServerDetection::ServerDetection(Parts parts, Hooks hooks, Options options)
+    : parts_(std::move(parts)), hooks_(std::move(hooks)), options_(std::move(options)) {
     if (!options_.after)
         options_.after = [this](int ms, std::function<void()> then) {
-            QTimer::singleShot(ms, &core_, std::move(then));
+            // A step is never run for a detection that has gone.
+            QTimer::singleShot(ms, &parts_.setup, std::move(then));
         };
-    core_.timers().detectionTimer().setHandler([this] { onTimer(); });
+    parts_.timer.setHandler([this] { onTimer(); });
 }
 
 ServerDetection::~ServerDetection() {
-    core_.timers().detectionTimer().setEnabled(false);
-    core_.timers().detectionTimer().setHandler(nullptr);
+    parts_.timer.setEnabled(false);
+    parts_.timer.setHandler(nullptr);
 }
 
 bool ServerDetection::running() const {
-    return core_.timers().detectionTimer().enabled() || (walk_ && walk_->running);
+    return parts_.timer.enabled() || (walk_ && walk_->running);
 }
 
 bool ServerDetection::found() const {
     return walk_ && walk_->found;
 }
 
-int ServerDetection::wizardPage() const {
-    const QString sheet = core_.setupForm().text(setup_names::PageShowing);
-    if (!sheet.startsWith(QLatin1String(kWizardSheet)))
-        return -1;
-    return sheet.mid(int(qstrlen(kWizardSheet))).toInt();
-}
-
 bool ServerDetection::wizardOnAccountPage() const {
-    return wizardPage() == 2;
+    return parts_.wizard.on(WizardPage::Account);
 }
 
 void ServerDetection::enableControls(bool on) {
     for (const char* name : kBusyControls)
-        core_.setupForm().setEnabled(name, on);
+        parts_.setup.setEnabled(name, on);
 }
 
 void ServerDetection::start() {
-    FormState& f = core_.setupForm();
-    const MessageTexts& t = core_.texts();
+    FormState& f = parts_.setup;
+    const MessageTexts& t = parts_.texts;
     f.setMessage(kDetectMessage, t[Msg::FormSetupMsg0], MessageTone::Neutral);
     f.setVisible(kDetectMessage, true);
     if (wizardOnAccountPage()) {
@@ -104,21 +102,21 @@ void ServerDetection::start() {
     }
     f.setText(setup_names::TestMessage, QString());
     walk_.reset();
-    core_.routerSearch().search();
-    core_.timers().detectionTimer().setEnabled(true);
+    parts_.search.search();
+    parts_.timer.setEnabled(true);
     enableControls(false);
 }
 
 void ServerDetection::onTimer() {
-    FormState& f = core_.setupForm();
+    FormState& f = parts_.setup;
     for (const char* list : kAddressLists)
         f.setItems(list, {});
-    core_.timers().detectionTimer().setEnabled(false);
-    const DiscoveredRouterTable& table = core_.routerSearch().table();
+    parts_.timer.setEnabled(false);
+    const DiscoveredRouterTable& table = parts_.search.table();
     DebugLog::write(QStringLiteral("TimerFVDetect_Main_SetupTimer(),Count:%1").arg(table.count()));
     walk_ = std::make_shared<Walk>();
     walk_->rows = table.rows();
-    walk_->versionLevel = core_.probeResults().serviceLevel();
+    walk_->versionLevel = parts_.probe.serviceLevel();
     walkRow(0);
 }
 
@@ -128,15 +126,15 @@ void ServerDetection::walkRow(std::size_t index) {
         return;
     }
     const QString ip = walk_->rows[index].ipAddress;
-    const FormState& f = core_.setupForm();
+    const FormState& f = parts_.setup;
     const ProbeTarget target{std::max(0, f.itemIndex("ComboBox_AuthMethod_Setup")),
                              f.text("Edit_AuthPort_Setup")};
-    const RouterContext ctx = core_.probeContext();
+    const RouterContext ctx = parts_.probeContext;
     auto port = std::make_shared<QString>();
     auto passed = std::make_shared<bool>(false);
     auto learnt = std::make_shared<ProbeState>();
     std::weak_ptr<Walk> walk = walk_;
-    core_.runner().run(
+    parts_.runner.run(
         [ctx, start = ctx.probe->get(), ip, target, port, passed, learnt] {
             // The probe and the service test share a copy of the results; the walk adopts it.
             const ProbeScratch scratch(ctx, start);
@@ -147,7 +145,7 @@ void ServerDetection::walkRow(std::size_t index) {
         [this, walk, index, port, passed, learnt] {
             if (walk.expired())
                 return;
-            core_.probeResults().adopt(*learnt, ProbeResults::ProbeKind::Direct);
+            parts_.probe.adopt(*learnt, ProbeResults::ProbeKind::Direct);
             rowProbed(index, *port, *passed);
         });
 }
@@ -169,7 +167,7 @@ void ServerDetection::rowProbed(std::size_t index, const QString& port, bool pas
 }
 
 void ServerDetection::fillFoundRouter(const DiscoveredRouter& row, const QString& port) {
-    FormState& f = core_.setupForm();
+    FormState& f = parts_.setup;
     f.setText(setup_names::Port, port);
     f.setChecked(setup_names::Local, true);
     f.setText("EditLocalIP_Setup", row.ipAddress);
@@ -187,8 +185,9 @@ void ServerDetection::fillFoundRouter(const DiscoveredRouter& row, const QString
 }
 
 void ServerDetection::pageSteps(const DiscoveredRouter& row) {
-    FormState& f = core_.setupForm();
-    const bool earlyWizardPage = wizardPage() == 0 || wizardPage() == 1;
+    FormState& f = parts_.setup;
+    const bool earlyWizardPage =
+        parts_.wizard.on(WizardPage::Welcome) || parts_.wizard.on(WizardPage::Address);
     if (row.ddnsName.isEmpty()) {
         f.setChecked(setup_names::Local, true);
         if (earlyWizardPage)
@@ -215,8 +214,8 @@ void ServerDetection::wizardSteps(std::size_t index) {
 }
 
 void ServerDetection::afterConnectionTest(std::size_t index) {
-    FormState& f = core_.setupForm();
-    const MessageTexts& t = core_.texts();
+    FormState& f = parts_.setup;
+    const MessageTexts& t = parts_.texts;
     if (f.text(setup_names::WizardFailure1) != t[Msg::FormSetupMsg3]) {
         if (hooks_.ended)
             hooks_.ended();
@@ -242,7 +241,7 @@ void ServerDetection::afterConnectionTest(std::size_t index) {
     const DetectionCalls calls = options_.calls;
     auto wan = std::make_shared<QString>();
     std::weak_ptr<Walk> walk = walk_;
-    core_.runner().run(
+    parts_.runner.run(
         [=] {
             calls.hostAddress(handle, host.c_str(), address.port, address.https);
             calls.authorization(handle, user.c_str(), password.c_str());
@@ -276,7 +275,7 @@ void ServerDetection::wanAddressRead(std::size_t index, const QString& wan) {
     const DetectionCalls calls = options_.calls;
     const int restartWaitMs = options_.restartWaitMs;
     std::weak_ptr<Walk> walk = walk_;
-    core_.runner().run(
+    parts_.runner.run(
         [=] {
             char levelText[PELUTIL_API_LEVEL_SIZE] = {};
             calls.apiLevel(handle, levelText, sizeof levelText);
@@ -304,13 +303,13 @@ void ServerDetection::wanAddressRead(std::size_t index, const QString& wan) {
 }
 
 void ServerDetection::ddnsSet(const QString& hostName) {
-    FormState& f = core_.setupForm();
+    FormState& f = parts_.setup;
     f.setText(setup_names::DdnsName, ddnsLabel(hostName));
     f.setText(setup_names::WizardDdnsName, f.text(setup_names::DdnsName));
 }
 
 void ServerDetection::knownDdnsName(const QString& name) {
-    FormState& f = core_.setupForm();
+    FormState& f = parts_.setup;
     if (!isMakerDdnsName(name)) {
         f.setText(setup_names::OtherAddress, name);
         f.setText(setup_names::WizardOtherAddress, name);
@@ -323,12 +322,12 @@ void ServerDetection::finish() {
     // The busy overlay goes before the wizard shows where the search led.
     if (hooks_.ended)
         hooks_.ended();
-    FormState& f = core_.setupForm();
-    const MessageTexts& t = core_.texts();
-    const ProbeState probe = core_.probeResults().get();
+    FormState& f = parts_.setup;
+    const MessageTexts& t = parts_.texts;
+    const ProbeState probe = parts_.probe.get();
     if (walk_->found) {
         f.setMessage(kDetectMessage, t[Msg::FormSetupMsg1], MessageTone::Success);
-        if (wizardPage() == 1 || wizardPage() == 2)
+        if (parts_.wizard.on(WizardPage::Address) || parts_.wizard.on(WizardPage::Account))
             f.setMessage(kWizardDetect, t[Msg::FormSetupMsg1], MessageTone::Success);
     } else {
         QString reason;
@@ -351,14 +350,14 @@ void ServerDetection::finish() {
                          t[Msg::FormSetupMsg2] + QStringLiteral(", ") + wizardReason,
                          MessageTone::Warning);
             f.setVisible(kWizardDetect2, true);
-            showWizardPageWithFinish(1);
+            parts_.wizard.showWithFinish(WizardPage::Address);
         }
     }
     enableControls(true);
     if (wizardOnAccountPage()) {
         // The router and the account passed: nothing is left to skip.
-        core_.setupForm().setVisible(setup_names::SkipPanel, false);
-        showWizardPageWithFinish(3);
+        parts_.setup.setVisible(setup_names::SkipPanel, false);
+        parts_.wizard.showWithFinish(WizardPage::Done);
     }
     f.setItemIndex("ComboBoxLocalIP_Setup", 0);
     f.setText("EditLocalIP_Setup", f.text("ComboBoxLocalIP_Setup"));
@@ -366,15 +365,6 @@ void ServerDetection::finish() {
     f.setText(setup_names::Port, f.text("ComboBoxFVPort_Setup"));
     walk_->running = false;
     DebugLog::write("TimerFVDetect_Main_SetupTimer-end");
-}
-
-void ServerDetection::showWizardPageWithFinish(int page) {
-    FormState& f = core_.setupForm();
-    f.setText(setup_names::PageShowing, QStringLiteral("%1%2").arg(kWizardSheet).arg(page));
-    f.setVisible(setup_names::ApplyPanel, false);
-    f.setVisible(setup_names::FinishButton, true);
-    f.setVisible(setup_names::NextButton, false);
-    f.setVisible(setup_names::OkButton, false);
 }
 
 }  // namespace fv

@@ -14,9 +14,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/core/ClientCore.h"
+#include "app/setup/WizardState.h"
 #include "discovery/DiscoveredRouter.h"
+#include "i18n/MessageTexts.h"
 #include "pelutil/pelutil.h"
+#include "router/RouterContext.h"
 
 namespace fv {
 
@@ -35,8 +37,28 @@ struct DetectionCalls {
     std::function<int(PELHANDLE)> restartService = PEL_RT_RestartService;
 };
 
+class FormState;
+class ProbeResults;
+class RouterSearch;
+class TaskRunner;
+class Timer;
+
 class ServerDetection {
   public:
+    // The pieces of the client the detection works with (SetupFlowParts assembles them).
+    struct Parts {
+        FormState& setup;
+        const MessageTexts& texts;
+        Timer& timer;  // TimerFVDetect_Main_Setup
+        RouterSearch& search;
+        ProbeResults& probe;  // the probes' findings are adopted here on the UI thread
+        TaskRunner& runner;
+        // The probes' requests; they record what they learn in the probe results.
+        RouterContext probeContext;
+        // Where the wizard stands: the account page asks for more steps, and the end shows
+        // the page the detection led to.
+        WizardState& wizard;
+    };
     struct Hooks {
         // `BtnTest_SetupClick`: the connection test, reporting on the wizard's account page.
         std::function<void()> connectionTest;
@@ -52,8 +74,8 @@ class ServerDetection {
         int restartWaitMs = 2000;  // for the router's services after a DDNS change
     };
 
-    ServerDetection(ClientCore& core, Hooks hooks);
-    ServerDetection(ClientCore& core, Hooks hooks, Options options);
+    ServerDetection(Parts parts, Hooks hooks);
+    ServerDetection(Parts parts, Hooks hooks, Options options);
     ~ServerDetection();
     ServerDetection(const ServerDetection&) = delete;
     ServerDetection& operator=(const ServerDetection&) = delete;
@@ -76,12 +98,10 @@ class ServerDetection {
     void ddnsSet(const QString& hostName);
     void knownDdnsName(const QString& name);
     void finish();
-    void showWizardPageWithFinish(int page);
     void enableControls(bool on);
     bool wizardOnAccountPage() const;
-    int wizardPage() const;
 
-    ClientCore& core_;
+    Parts parts_;
     Hooks hooks_;
     Options options_;
     std::shared_ptr<Walk> walk_;

@@ -2,13 +2,21 @@
 
 #include "form/MainControlNames.h"
 #include "form/SetupControlNames.h"
+#include "discovery/RouterSearch.h"
 #include "platform/DebugLog.h"
+#include "form/FormState.h"
+#include "platform/TaskRunner.h"
 #include "router/ConnectionTest.h"
 #include "router/SessionLogin.h"
 #include "settings/ConnectionCommit.h"
 #include "settings/RouterSettingsPages.h"
 #include "settings/SetupDocument.h"
+#include "settings/SetupFieldRules.h"
+#include "tasks/GeneralSettingsValues.h"
+#include "tasks/MainTimers.h"
 #include "tasks/RefreshCycle.h"
+#include "tasks/RefreshState.h"
+#include "tasks/TaskListModel.h"
 
 namespace fv {
 namespace {
@@ -25,32 +33,32 @@ QString SetupAreaFlow::sheetName(Page page) {
     return QStringLiteral("tabSheetSetupPage%1").arg(static_cast<int>(page) + 1);
 }
 
-SetupAreaFlow::SetupAreaFlow(ClientCore& core, Hooks hooks)
-    : core_(core), hooks_(std::move(hooks)), changes_(core.setupForm()) {}
+SetupAreaFlow::SetupAreaFlow(Parts parts, Hooks hooks)
+    : parts_(std::move(parts)), hooks_(std::move(hooks)), changes_(parts_.setup) {}
 
 void SetupAreaFlow::enter() {
-    FormState& f = core_.setupForm();
+    FormState& f = parts_.setup;
     showing_ = true;
     if (hooks_.showSetup)
         hooks_.showSetup(true);
-    for (Timer* t : {&core_.timers().listUpdateTimer(), &core_.timers().refreshTimer(),
-                     &core_.timers().countdownTimer()})
+    for (Timer* t : {&parts_.timers.listUpdateTimer(), &parts_.timers.refreshTimer(),
+                     &parts_.timers.countdownTimer()})
         t->setEnabled(false);
     if (hooks_.listDrawing)
         hooks_.listDrawing(false);
     f.setText(setup_names::TestMessage, QString());
     for (const char* label : {setup_names::TestMessage, kDetectMessage, kNzbMessage})
         f.setVisible(label, false);
-    core_.setupDocument().openDocument();
-    core_.setupRules().applyModeEnabling();
-    core_.setupDocument().commitConnectionFields();
+    parts_.document.openDocument();
+    parts_.rules.applyModeEnabling();
+    parts_.document.commitConnectionFields();
     for (Page page : {Page::Connection, Page::BitTorrent, Page::Nzb, Page::About})
         changes_.keep(page);
     // The switch acts on the router: only while the last refresh reached it.
-    const bool online = core_.refreshState().failureCounter == 0 && !core_.refreshState().offline;
+    const bool online = parts_.refreshState.failureCounter == 0 && !parts_.refreshState.offline;
     f.setEnabled(setup_names::ServiceEnable, online);
     f.setEnabled(setup_names::ServiceDisable, online);
-    core_.probeService();
+    parts_.probeService();
     readRouterIntoPages();
     selectPage(Page::Connection);
     f.setVisible(kApplySent, false);
@@ -58,9 +66,9 @@ void SetupAreaFlow::enter() {
 
 void SetupAreaFlow::selectPage(Page page) {
     page_ = page;
-    core_.setupForm().setText(setup_names::PageShowing, sheetName(page));
+    parts_.setup.setText(setup_names::PageShowing, sheetName(page));
     if (page != Page::Connection)
-        core_.setupForm().setVisible(kApplySent, false);
+        parts_.setup.setVisible(kApplySent, false);
 }
 
 RouterPages SetupAreaFlow::pagesTheRouterMayFill() const {
@@ -73,7 +81,7 @@ void SetupAreaFlow::readRouterIntoPages() {
     // What the router holds is what counts as applied on its two pages; a page the user
     // changed before the router answered keeps the user's values.
     auto filled = std::make_shared<RouterPages>();
-    core_.readRouterSettingsIntoPages(
+    parts_.readRouterSettingsIntoPages(
         [this, filled] {
             if (filled->bitTorrent)
                 changes_.keep(Page::BitTorrent);
@@ -89,7 +97,7 @@ void SetupAreaFlow::readRouterIntoPages() {
 void SetupAreaFlow::apply() {
     if (!applyPage(page_))
         return;
-    core_.setupForm().setVisible(kApplySent, true);
+    parts_.setup.setVisible(kApplySent, true);
     DebugLog::write("BtnApply_SetupClick:End");
 }
 
@@ -128,7 +136,7 @@ bool SetupAreaFlow::settleUnapplied() {
         for (Page page : pages)
             changes_.discard(page);
         // What the edits flagged is undone with them.
-        core_.setupRules().clearConnectionFieldsChanged();
+        parts_.rules.clearConnectionFieldsChanged();
         return true;
     }
     for (Page page : pages) {
@@ -142,17 +150,17 @@ bool SetupAreaFlow::settleUnapplied() {
 }
 
 void SetupAreaFlow::applyConnection(bool connectionPage) {
-    SetupDocument& doc = core_.setupDocument();
+    SetupDocument& doc = parts_.document;
     doc.commitConnectionFields();
-    const ConnectionProfile conn = core_.records().connection();
-    core_.timers().refreshTimer().setInterval(conn.RefreshIntervalMs);
+    const ConnectionProfile conn = parts_.records.connection();
+    parts_.timers.refreshTimer().setInterval(conn.RefreshIntervalMs);
     const QString localAddress =
-        ConnectionCommit::localAddress(core_.setupForm().text("ComboBoxLocalIP_Setup"));
-    const auto discovered = core_.routerSearch().table().firstWithAddress(localAddress);
-    QString routerName = core_.generalSettings().get().GeneralRouterName;
+        ConnectionCommit::localAddress(parts_.setup.text("ComboBoxLocalIP_Setup"));
+    const auto discovered = parts_.search.table().firstWithAddress(localAddress);
+    QString routerName = parts_.general.get().GeneralRouterName;
     if (routerName.isEmpty() && discovered)
         routerName = discovered->device;
-    core_.records().editConnection([&](ConnectionProfile& c) {
+    parts_.records.editConnection([&](ConnectionProfile& c) {
         c.RouterName = routerName;
         if (discovered) {
             c.WebDavHttpPort = discovered->webDavHttpPort;
@@ -167,17 +175,17 @@ void SetupAreaFlow::applyConnection(bool connectionPage) {
             c.SessionTokenHeader.clear();  // the next request logs in anew
     });
     doc.saveConnectionColumn();
-    core_.followFileTypes();
+    parts_.followFileTypes();
 }
 
 void SetupAreaFlow::applyBitTorrent() {
-    core_.records().setBt(RouterSettingsPages::bitTorrentFrom(core_.setupForm()));
+    parts_.records.setBt(RouterSettingsPages::bitTorrentFrom(parts_.setup));
     writeToRouter(RouterSettingsWrite::BitTorrent);
 }
 
 QString SetupAreaFlow::nzbProblem() const {
-    const FormState& f = core_.setupForm();
-    const MessageTexts& t = core_.texts();
+    const FormState& f = parts_.setup;
+    const MessageTexts& t = parts_.texts;
     if (f.text("EditUSENETServer_Setup").isEmpty())
         return t[Msg::FormSetupMsg9];
     if (f.text("EditUSENETPort_Setup").isEmpty())
@@ -196,43 +204,43 @@ QString SetupAreaFlow::nzbProblem() const {
 bool SetupAreaFlow::applyNzb() {
     const QString problem = nzbProblem();
     if (!problem.isEmpty()) {
-        core_.setupForm().setMessage(kNzbMessage, problem, MessageTone::Warning);
-        core_.setupForm().setVisible(kNzbMessage, true);
+        parts_.setup.setMessage(kNzbMessage, problem, MessageTone::Warning);
+        parts_.setup.setVisible(kNzbMessage, true);
         return false;
     }
-    core_.records().setNzb(RouterSettingsPages::nzbFrom(core_.setupForm()));
+    parts_.records.setNzb(RouterSettingsPages::nzbFrom(parts_.setup));
     writeToRouter(RouterSettingsWrite::Nzb);
     return true;
 }
 
 void SetupAreaFlow::applyAbout() {
-    core_.setupDocument().saveConnectionColumn();
-    core_.followFileTypes();
-    const bool check = core_.setupForm().checked(kCheckVersion);
-    core_.records().editConnection(
+    parts_.document.saveConnectionColumn();
+    parts_.followFileTypes();
+    const bool check = parts_.setup.checked(kCheckVersion);
+    parts_.records.editConnection(
         [check](ConnectionProfile& c) { c.CheckVersionAtStart = check; });
 }
 
 void SetupAreaFlow::writeToRouter(int kind) {
-    core_.writeRouterSettings(kind, [this, kind](const RouterSettingsWrite::Result& result) {
+    parts_.writeRouterSettings(kind, [this, kind](const RouterSettingsWrite::Result& result) {
         if (result.written) {
-            core_.setupDocument().saveTransferColumn(kind);
+            parts_.document.saveTransferColumn(kind);
             return;
         }
         changes_.applyFailed(kind == RouterSettingsWrite::BitTorrent ? Page::BitTorrent
                                                                      : Page::Nzb);
         // The page keeps the user's values and the file its old column.
         if (hooks_.warn)
-            hooks_.warn(QStringLiteral("FV - ") + core_.texts()[Msg::FormSetupMsg7],
-                        core_.texts()[Msg::FormSetupMsg14]);
+            hooks_.warn(QStringLiteral("FV - ") + parts_.texts[Msg::FormSetupMsg7],
+                        parts_.texts[Msg::FormSetupMsg14]);
     });
 }
 
 void SetupAreaFlow::connectionTest() {
-    FormState& f = core_.setupForm();
+    FormState& f = parts_.setup;
     for (const char* name : {setup_names::TestButton, setup_names::DetectButton})
         f.setEnabled(name, false);
-    f.setMessage(setup_names::TestMessage, core_.texts()[Msg::FormSetupMsg8], MessageTone::Neutral);
+    f.setMessage(setup_names::TestMessage, parts_.texts[Msg::FormSetupMsg8], MessageTone::Neutral);
     f.setVisible(setup_names::TestMessage, true);
     f.setText(setup_names::ActiveControl, QString::fromLatin1(setup_names::Password));
     f.setText(kDetectMessage, QString());
@@ -241,7 +249,7 @@ void SetupAreaFlow::connectionTest() {
          {setup_names::OkPanel, setup_names::ApplyPanel, setup_names::BitTorrentTab,
           setup_names::NzbTab, setup_names::AboutTab})
         f.setEnabled(name, false);
-    ConnectionTest::start(core_.connectionTestContext());
+    ConnectionTest::start(parts_.connectionTestContext);
 }
 
 void SetupAreaFlow::finishWizard() {
@@ -259,17 +267,17 @@ bool SetupAreaFlow::ok() {
 
 void SetupAreaFlow::leave() {
     // Log in now, off the UI thread, so the first refresh finds a session.
-    const ConnectionProfile conn = core_.records().connection();
+    const ConnectionProfile conn = parts_.records.connection();
     if (conn.SessionTokenHeader.isEmpty() && !conn.ServerAddress.trimmed().isEmpty()) {
-        const RouterContext ctx = core_.routerContext();
-        core_.runner().run([ctx, host = conn.ServerAddress] { fetchSessionToken(ctx, host); }, {});
+        const RouterContext ctx = parts_.routerContext;
+        parts_.runner.run([ctx, host = conn.ServerAddress] { fetchSessionToken(ctx, host); }, {});
     }
     returnToTaskList();
-    if (core_.setupRules().connectionFieldsChanged()) {
-        core_.mainForm().setText(main_names::ConnectStatus, core_.texts()[Msg::FormMainMsg5]);
-        core_.mainForm().setVisible(main_names::OnlinePicture, false);
-        core_.mainForm().setVisible(main_names::OfflinePicture, true);
-        core_.setupRules().clearConnectionFieldsChanged();
+    if (parts_.rules.connectionFieldsChanged()) {
+        parts_.main.setText(main_names::ConnectStatus, parts_.texts[Msg::FormMainMsg5]);
+        parts_.main.setVisible(main_names::OnlinePicture, false);
+        parts_.main.setVisible(main_names::OfflinePicture, true);
+        parts_.rules.clearConnectionFieldsChanged();
     }
 }
 
@@ -277,12 +285,12 @@ void SetupAreaFlow::returnToTaskList() {
     showing_ = false;
     if (hooks_.showSetup)
         hooks_.showSetup(false);
-    core_.model().clear();
-    core_.refresh().resetList();
-    Timer& refresh = core_.timers().refreshTimer();
+    parts_.model.clear();
+    parts_.refresh.resetList();
+    Timer& refresh = parts_.timers.refreshTimer();
     refresh.setInterval(kReturnTickMs);
     refresh.setEnabled(true);
-    core_.timers().listUpdateTimer().setEnabled(true);
+    parts_.timers.listUpdateTimer().setEnabled(true);
     if (hooks_.listDrawing)
         hooks_.listDrawing(true);
 }

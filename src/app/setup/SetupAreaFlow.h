@@ -17,15 +17,58 @@
 #include <functional>
 #include <vector>
 
-#include "app/core/ClientCore.h"
 #include "app/setup/SetupPage.h"
 #include "app/setup/SetupPageChanges.h"
+#include "i18n/MessageTexts.h"
+#include "router/RouterContext.h"
+#include "settings/RouterSettingsPages.h"
+#include "settings/RouterSettingsWrite.h"
 
 namespace fv {
+
+class FormState;
+class GeneralSettingsValues;
+class MainTimers;
+class RefreshCycle;
+class RouterSearch;
+class SettingsRecords;
+class SetupDocument;
+class SetupFieldRules;
+class TaskListModel;
+class TaskRunner;
+struct RefreshState;
 
 class SetupAreaFlow {
   public:
     using Page = SetupPage;
+
+    // The pieces of the client the area works with (SetupFlowParts assembles them from the
+    // client core).
+    struct Parts {
+        FormState& setup;
+        FormState& main;
+        const MessageTexts& texts;
+        SettingsRecords& records;
+        MainTimers& timers;
+        SetupDocument& document;
+        SetupFieldRules& rules;
+        const RefreshState& refreshState;
+        RefreshCycle& refresh;
+        TaskListModel& model;
+        const RouterSearch& search;
+        const GeneralSettingsValues& general;
+        TaskRunner& runner;
+        // Requests of the refresh's own session, and those of the page's connection test.
+        RouterContext routerContext;
+        RouterContext connectionTestContext;
+        // The router-side work the core carries out (ClientCore's functions of these names).
+        std::function<void()> probeService;
+        std::function<void(std::function<void()> done, std::function<RouterPages()> which)>
+            readRouterSettingsIntoPages;
+        std::function<void(int kind, std::function<void(const RouterSettingsWrite::Result&)>)>
+            writeRouterSettings;
+        std::function<void()> followFileTypes;
+    };
     // What becomes of changes that were not applied when the area is left.
     enum class Unapplied { Apply, Discard, Stay };
 
@@ -44,7 +87,7 @@ class SetupAreaFlow {
     // The tab sheets' object names, as the page control reports the page showing.
     static QString sheetName(Page page);
 
-    SetupAreaFlow(ClientCore& core, Hooks hooks);
+    SetupAreaFlow(Parts parts, Hooks hooks);
 
     void enter();  // EnterSetupPages
     void selectPage(Page page);
@@ -83,7 +126,7 @@ class SetupAreaFlow {
     QString nzbProblem() const;
     void writeToRouter(int kind);
 
-    ClientCore& core_;
+    Parts parts_;
     Hooks hooks_;
     SetupPageChanges changes_;
     Page page_ = Page::Connection;

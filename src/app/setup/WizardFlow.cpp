@@ -2,10 +2,13 @@
 
 #include "form/SetupControlNames.h"
 #include "platform/DebugLog.h"
+#include "form/FormState.h"
+#include "platform/TaskRunner.h"
 #include "router/AppListProbe.h"
 #include "router/ConnectionTest.h"
 #include "router/LoginForms.h"
 #include "router/ProbeScratch.h"
+#include "router/ProbeResults.h"
 
 namespace fv {
 namespace {
@@ -20,8 +23,6 @@ constexpr const char* kAgreementLine[] = {"Lab_SetupWizard0_Dec3", "Lab_SetupWiz
 constexpr const char* kAgreementHint = "Lab_SetupWizard0_AgreeHint";
 // Next on the account page with no account.
 constexpr const char* kNoAccount = "Lab_SetupWizard2_NoAccount";
-constexpr const char* kApplyCaption = "lab_Setup_Apply_Text";
-constexpr const char* kPreviousCaption = "lab_Setup_Previous_Text";
 constexpr const char* kAutoSearchCaption = "lab_Setup_AutoSearch_Text";
 constexpr const char* kSkipCaption = "lab_Setup_Skip_Text";
 constexpr const char* kApplySent = "Lab_Setup_Apply_Send";
@@ -34,63 +35,39 @@ constexpr const char* kAddressFailure = "Lab_SetupWizard1_Dec2";
 
 }  // namespace
 
-WizardFlow::WizardFlow(ClientCore& core, SetupAreaFlow& setup, ServerDetection& detection,
+WizardFlow::WizardFlow(Parts parts, SetupAreaFlow& setup, ServerDetection& detection,
                        Hooks hooks)
-    : core_(core),
+    : parts_(std::move(parts)),
       setup_(setup),
       detection_(detection),
       hooks_(std::move(hooks)),
-      rules_(core.setupForm(), core.setupRules()) {
+      rules_(parts_.setup, parts_.rules) {
     rules_.installWithInitialValues();
-    FormState& f = core_.setupForm();
+    FormState& f = parts_.setup;
     f.onChange(kAgreement, [this](const QString&) { agreementChanged(); });
     // The request for an account goes once one is typed.
     f.onChange(n::WizardUserName, [this](const QString&) {
-        FormState& form = core_.setupForm();
+        FormState& form = parts_.setup;
         if (!form.text(n::WizardUserName).trimmed().isEmpty())
             form.setVisible(kNoAccount, false);
     });
     f.onClick(kDetect2, [this](const QString&) {
         if (hooks_.openUrl)
             hooks_.openUrl(QStringLiteral("http://%1/APP_Installation.asp")
-                               .arg(core_.setupForm().text(n::WizardLocalAddress)));
+                               .arg(parts_.setup.text(n::WizardLocalAddress)));
     });
     normalButtons();
 }
 
-int WizardFlow::page() const {
-    const QString sheet = core_.setupForm().text(n::PageShowing);
-    if (!showing_ || !sheet.startsWith(QLatin1String("tabSheetSetupWizard")))
-        return -1;
-    return sheet.right(1).toInt();
-}
-
-bool WizardFlow::nextShowing() const {
-    return showing_ && core_.setupForm().visible(n::NextButton);
-}
-
-bool WizardFlow::finishShowing() const {
-    return showing_ && core_.setupForm().visible(n::FinishButton);
-}
-
-bool WizardFlow::previousShowing() const {
-    return showing_ && core_.setupForm().visible(kPreviousCaption);
-}
-
-void WizardFlow::showPage(int page) {
-    core_.setupForm().setText(n::PageShowing, QStringLiteral("tabSheetSetupWizard%1").arg(page));
-}
-
 void WizardFlow::start() {
     DebugLog::write("StartSetupWizard()");
-    showing_ = true;
     setup_.enter();
-    showPage(0);
-    FormState& f = core_.setupForm();
+    parts_.state.start();
+    FormState& f = parts_.setup;
     f.setVisible(n::NextButton, true);
     f.setEnabled(n::NextButton, false);
     for (const char* hidden :
-         {n::OkButton, n::FinishButton, kAutoSearchCaption, kApplyCaption, kApplySent})
+         {n::OkButton, n::FinishButton, kAutoSearchCaption, n::ApplyCaption, kApplySent})
         f.setVisible(hidden, false);
     f.setEnabled(n::OkPanel, false);
     f.setEnabled(kSkipCaption, false);
@@ -109,7 +86,7 @@ void WizardFlow::start() {
 
 void WizardFlow::startFromButton() {
     start();
-    FormState& f = core_.setupForm();
+    FormState& f = parts_.setup;
     for (const char* part : kAgreementLine)
         f.setVisible(part, false);
     f.setVisible(kAgreementHint, false);
@@ -118,7 +95,7 @@ void WizardFlow::startFromButton() {
 }
 
 void WizardFlow::agreementChanged() {
-    FormState& f = core_.setupForm();
+    FormState& f = parts_.setup;
     const bool agreed = f.checked(kAgreement);
     for (const char* name : {n::OkPanel, n::NextButton, n::SkipPanel, kSkipCaption})
         f.setEnabled(name, agreed);
@@ -126,17 +103,20 @@ void WizardFlow::agreementChanged() {
 }
 
 void WizardFlow::next() {
-    FormState& f = core_.setupForm();
-    switch (page()) {
-        case 0:
+    const std::optional<WizardPage> page = parts_.state.page();
+    if (!page)
+        return;
+    FormState& f = parts_.setup;
+    switch (*page) {
+        case WizardPage::Welcome:
             f.setVisible(n::WizardFailure1, false);
             f.setVisible(n::WizardFailure2, false);
             f.setVisible(kNoAccount, false);
-            showPage(2);
+            parts_.state.show(WizardPage::Account);
             // Typing goes to the account, as on any sign-in page.
             f.setText(n::ActiveControl, QString::fromLatin1(n::WizardUserName));
             break;
-        case 2:
+        case WizardPage::Account:
             f.setVisible(n::WizardFailure1, false);
             f.setVisible(n::WizardFailure2, false);
             // An empty account is never tried on the router: the page says what is missing.
@@ -149,23 +129,23 @@ void WizardFlow::next() {
             if (hooks_.showBusy)
                 hooks_.showBusy();
             break;
-        case 1:
+        case WizardPage::Address:
             testAddress();
             break;
-        default:
+        case WizardPage::Done:
             break;
     }
 }
 
 void WizardFlow::testAddress() {
-    FormState& f = core_.setupForm();
-    f.setMessage(kDetect, core_.texts()[Msg::FormSetupMsg0], MessageTone::Neutral);
+    FormState& f = parts_.setup;
+    f.setMessage(kDetect, parts_.texts[Msg::FormSetupMsg0], MessageTone::Neutral);
     f.setVisible(kDetect, true);
     f.setVisible(kDetect2, false);
-    const RouterContext ctx = core_.wizardTestContext();
+    const RouterContext ctx = parts_.testContext;
     auto found = std::make_shared<bool>(false);
     auto learnt = std::make_shared<ProbeState>();
-    core_.runner().run(
+    parts_.runner.run(
         [ctx, start = ctx.probe->get(), found, learnt] {
             // The probe learns the service's port (and whether it is installed and enabled),
             // which the service test then tries; both on a copy of the results.
@@ -175,25 +155,22 @@ void WizardFlow::testAddress() {
             *learnt = scratch.learnt();
         },
         [this, found, learnt] {
-            core_.probeResults().adopt(*learnt, ProbeResults::ProbeKind::Direct);
+            parts_.probe.adopt(*learnt, ProbeResults::ProbeKind::Direct);
             addressTested(*found);
         });
 }
 
 void WizardFlow::addressTested(bool found) {
-    if (!showing_)
+    if (!showing())
         return;
-    FormState& f = core_.setupForm();
-    const MessageTexts& t = core_.texts();
+    FormState& f = parts_.setup;
+    const MessageTexts& t = parts_.texts;
     if (found) {
-        showPage(2);
-        f.setVisible(n::ApplyPanel, true);
-        f.setVisible(kPreviousCaption, true);
-        f.setVisible(kApplyCaption, false);
+        parts_.state.showWithPrevious(WizardPage::Account);
         f.setMessage(kDetect, t[Msg::FormSetupMsg1], MessageTone::Success);
         return;
     }
-    const ProbeState probe = core_.probeResults().get();
+    const ProbeState probe = parts_.probe.get();
     const QString reason = probe.installed == "no" ? t[Msg::FormSetupMsg15]
                            : probe.enabled == "no" ? t[Msg::FormSetupMsg16]
                                                    : t[Msg::FormSetupMsg17];
@@ -206,32 +183,27 @@ void WizardFlow::addressTested(bool found) {
 }
 
 void WizardFlow::previous() {
-    showPage(1);
+    parts_.state.show(WizardPage::Address);
 }
 
 void WizardFlow::detectionGaveUp() {
-    if (!showing_)
+    if (!showing())
         return;
-    showPage(1);
-    FormState& f = core_.setupForm();
-    f.setVisible(n::ApplyPanel, false);
-    f.setVisible(n::FinishButton, true);
-    f.setVisible(n::NextButton, false);
-    f.setVisible(n::OkButton, false);
+    parts_.state.showWithFinish(WizardPage::Address);
 }
 
 void WizardFlow::skip() {
     DebugLog::write("lab_Setup_Skip_TextClick()");
-    showing_ = false;
+    parts_.state.end();
     setup_.returnToTaskList();
     normalButtons();
     setup_.selectPage(SetupAreaFlow::Page::Connection);
 }
 
 void WizardFlow::finish() {
-    if (page() == 1)
+    if (parts_.state.on(WizardPage::Address))
         takeAddressPageValues();
-    showing_ = false;
+    parts_.state.end();
     setup_.finishWizard();
     normalButtons();
     setup_.selectPage(SetupAreaFlow::Page::Connection);
@@ -241,7 +213,7 @@ void WizardFlow::finish() {
 // address page still shows the port the user sees and may not touch: Finish saves what the
 // address page shows.
 void WizardFlow::takeAddressPageValues() {
-    FormState& f = core_.setupForm();
+    FormState& f = parts_.setup;
     const QString address = f.text("ComboBoxLocalIP_SetupWizard1");
     if (f.text(n::LocalAddressList) != address)
         f.setText(n::LocalAddressList, address);
@@ -251,13 +223,13 @@ void WizardFlow::takeAddressPageValues() {
 }
 
 void WizardFlow::normalButtons() {
-    FormState& f = core_.setupForm();
-    for (const char* shown : {n::OkButton, kApplyCaption, n::OkPanel, n::ApplyPanel})
+    FormState& f = parts_.setup;
+    for (const char* shown : {n::OkButton, n::ApplyCaption, n::OkPanel, n::ApplyPanel})
         f.setVisible(shown, true);
     for (const char* tab : kTabs)
         f.setVisible(tab, true);
     for (const char* hidden :
-         {n::FinishButton, n::NextButton, kAutoSearchCaption, kPreviousCaption, n::SkipPanel})
+         {n::FinishButton, n::NextButton, kAutoSearchCaption, n::PreviousCaption, n::SkipPanel})
         f.setVisible(hidden, false);
     for (const char* name : {n::OkPanel, n::ApplyPanel})
         f.setEnabled(name, true);

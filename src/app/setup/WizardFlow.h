@@ -9,15 +9,35 @@
 #include <QString>
 #include <functional>
 
-#include "app/core/ClientCore.h"
 #include "app/setup/ServerDetection.h"
 #include "app/setup/SetupAreaFlow.h"
+#include "app/setup/WizardState.h"
+#include "i18n/MessageTexts.h"
+#include "router/RouterContext.h"
 #include "settings/WizardFieldRules.h"
 
 namespace fv {
 
+class FormState;
+class ProbeResults;
+class SetupFieldRules;
+class TaskRunner;
+
 class WizardFlow {
   public:
+    // The pieces of the client the wizard works with (SetupFlowParts assembles them).
+    struct Parts {
+        FormState& setup;
+        SetupFieldRules& rules;
+        const MessageTexts& texts;
+        TaskRunner& runner;
+        // The address test's requests: probes record their findings, the host comes from the
+        // address page.
+        RouterContext testContext;
+        ProbeResults& probe;  // the probes' findings are adopted here on the UI thread
+        // Where the wizard stands; the detection moves it too.
+        WizardState& state;
+    };
     struct Hooks {
         // The busy overlay over the window while the detection runs.
         std::function<void()> showBusy;
@@ -25,7 +45,7 @@ class WizardFlow {
         std::function<void(const QString& url)> openUrl;
     };
 
-    WizardFlow(ClientCore& core, SetupAreaFlow& setup, ServerDetection& detection, Hooks hooks);
+    WizardFlow(Parts parts, SetupAreaFlow& setup, ServerDetection& detection, Hooks hooks);
 
     void start();            // StartSetupWizard
     void startFromButton();  // Btn_SetupWizard_SetupClick
@@ -37,28 +57,22 @@ class WizardFlow {
     // page with Finish.
     void detectionGaveUp();
 
-    bool showing() const { return showing_; }
-    // 0 to 3 while the wizard shows, -1 otherwise.
-    int page() const;
-    // Which caption the OK and Apply panels show decides what a click on them does.
-    bool nextShowing() const;
-    bool finishShowing() const;
-    bool previousShowing() const;
+    bool showing() const { return parts_.state.showing(); }
+    // The page while the wizard shows, and what its panels do there.
+    const WizardState& state() const { return parts_.state; }
 
   private:
-    void showPage(int page);
     void takeAddressPageValues();
     void agreementChanged();
     void testAddress();
     void addressTested(bool found);
     void normalButtons();
 
-    ClientCore& core_;
+    Parts parts_;
     SetupAreaFlow& setup_;
     ServerDetection& detection_;
     Hooks hooks_;
     WizardFieldRules rules_;
-    bool showing_ = false;
 };
 
 }  // namespace fv

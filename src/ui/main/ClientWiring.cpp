@@ -10,6 +10,7 @@
 #include "app/tasklist/LayoutState.h"
 #include "form/MainControlNames.h"
 #include "form/SetupControlNames.h"
+#include "app/setup/SetupFlowParts.h"
 #include "i18n/LanguageFile.h"
 #include "platform/DebugLog.h"
 #include "platform/DesktopOpener.h"
@@ -42,7 +43,8 @@ ClientWiring::ClientWiring(MainWindow& window, ClientCore& core)
     : window_(window),
       core_(core),
       control_(core.model()),
-      setupFlow_(core,
+      wizardState_(core.setupForm()),
+      setupFlow_(setupAreaParts(core),
                  SetupAreaFlow::Hooks{[this](bool on) { window_.timerBlackLV().setEnabled(on); },
                                       [this](const QString& caption, const QString& text) {
                                           QMessageBox::warning(&window_, caption, text);
@@ -51,12 +53,13 @@ ClientWiring::ClientWiring(MainWindow& window, ClientCore& core)
                                       [this](const std::vector<SetupAreaFlow::Page>& pages) {
                                           return askUnapplied(pages);
                                       }}),
-      detection_(core, ServerDetection::Hooks{[this] { setupFlow_.connectionTest(); },
+      detection_(detectionParts(core, wizardState_),
+                 ServerDetection::Hooks{[this] { setupFlow_.connectionTest(); },
                                               [this] {
                                                   if (busy_)
                                                       busy_->end();
                                               }}),
-      wizard_(core, setupFlow_, detection_,
+      wizard_(wizardParts(core, wizardState_), setupFlow_, detection_,
               WizardFlow::Hooks{[this] { showBusyOverlay(); },
                                 [this](const QString& url) {
                                     if (openUrl_)
@@ -149,24 +152,30 @@ SetupAreaFlow::Unapplied ClientWiring::askUnapplied(const std::vector<SetupAreaF
                                          window_.setupArea()->applyCaption(), names);
 }
 
-// One panel, three meanings: the caption that shows says which.
+// One panel, three meanings: where the wizard stands says which.
 void ClientWiring::okPanelClicked() {
-    if (wizard_.nextShowing())
-        wizard_.next();
-    else if (wizard_.finishShowing())
-        wizard_.finish();
-    else
-        setupFlow_.ok();
+    switch (wizardState_.okPanel()) {
+        case WizardState::OkPanel::Next:
+            wizard_.next();
+            break;
+        case WizardState::OkPanel::Finish:
+            wizard_.finish();
+            break;
+        case WizardState::OkPanel::Ok:
+            setupFlow_.ok();
+            break;
+    }
 }
 
 void ClientWiring::applyPanelClicked() {
-    if (wizard_.previousShowing())
-        wizard_.previous();
-    else if (wizard_.showing() &&
-             core_.setupForm().visible(QStringLiteral("lab_Setup_AutoSearch_Text")))
-        detection_.start();
-    else
-        setupFlow_.apply();
+    switch (wizardState_.applyPanel()) {
+        case WizardState::ApplyPanel::Previous:
+            wizard_.previous();
+            break;
+        case WizardState::ApplyPanel::Apply:
+            setupFlow_.apply();
+            break;
+    }
 }
 
 void ClientWiring::showBusyOverlay() {

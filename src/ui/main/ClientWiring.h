@@ -15,6 +15,7 @@
 #include "app/startup/MainWindowStartup.h"
 #include "app/startup/StartupHooks.h"
 #include "app/tasklist/TaskListModelControl.h"
+#include "app/setup/WizardState.h"
 #include "platform/DesktopOpener.h"
 #include "ui/windows/BusyOverlay.h"
 #include "ui/windows/UpdateWindow.h"
@@ -79,6 +80,7 @@ class ClientWiring final : public QObject, public StartupHooks {
     MainWindow& window_;
     ClientCore& core_;
     TaskListModelControl control_;
+    WizardState wizardState_;
     SetupAreaFlow setupFlow_;
     ServerDetection detection_;
     WizardFlow wizard_;
