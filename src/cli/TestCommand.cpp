@@ -32,11 +32,11 @@ int TestCommand::execute(const QCommandLineParser&, CliOutput& io) {
     LoginForms forms(fields, nullptr, io.texts());
     const RouterContext ctx(session.records(), *session.context().transport, nullptr, &forms);
     // The page's two routines in their order; their reports land on the page's message label.
-    fields.setText(setup_names::TestMessage, QString());
+    fields.setText(setup_names::kTestMessage, QString());
     fetchSessionToken(ctx, forms.connectionTestHost());
     checkAccount(ctx, forms.connectionTestHost());
     QCoreApplication::sendPostedEvents();
-    const QString outcome = fields.text(setup_names::TestMessage);
+    const QString outcome = fields.text(setup_names::kTestMessage);
     if (outcome.isEmpty()) {
         io.error(io.texts()[Msg::FormSetupMsg6]);
         return kExitOffline;

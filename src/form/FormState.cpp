@@ -1,8 +1,39 @@
 #include "form/FormState.h"
 
+#include <QtGlobal>
+#include <atomic>
+
+#include "form/ControlNames.h"
+
 namespace fv {
+namespace {
+
+std::atomic<FormState::UndeclaredName> undeclaredName{FormState::UndeclaredName::Log};
+
+}  // namespace
+
+void FormState::onUndeclaredName(UndeclaredName what) {
+    undeclaredName = what;
+}
+
+FormState::FormState(QObject* parent) : FormState(everyDeclaredControlName(), parent) {}
+
+FormState::FormState(std::span<const char* const> declared, QObject* parent) : QObject(parent) {
+    for (const char* name : declared)
+        declared_.insert(QString::fromLatin1(name));
+}
+
+void FormState::check(const QString& name) const {
+    if (declared_.contains(name))
+        return;
+    const QByteArray text = name.toUtf8();
+    if (undeclaredName == UndeclaredName::Abort)
+        qFatal("FormState: no window declares the control \"%s\"", text.constData());
+    qCritical("FormState: no window declares the control \"%s\"", text.constData());
+}
 
 const ControlState& FormState::control(const QString& name) const {
+    check(name);
     static const ControlState kDefault;
     auto it = controls_.find(name);
     return it == controls_.end() ? kDefault : it->second;
@@ -16,6 +47,7 @@ QStringList FormState::names() const {
 }
 
 ControlState& FormState::mutableControl(const QString& name) {
+    check(name);
     return controls_[name];
 }
 
@@ -97,22 +129,27 @@ void FormState::setItems(const QString& name, const QStringList& items) {
 }
 
 void FormState::exit(const QString& name) {
+    check(name);
     fire(exitHandlers_, name);
 }
 
 void FormState::click(const QString& name) {
+    check(name);
     fire(clickHandlers_, name);
 }
 
 void FormState::onChange(const QString& name, Handler handler) {
+    check(name);
     changeHandlers_[name].push_back(std::move(handler));
 }
 
 void FormState::onExit(const QString& name, Handler handler) {
+    check(name);
     exitHandlers_[name].push_back(std::move(handler));
 }
 
 void FormState::onClick(const QString& name, Handler handler) {
+    check(name);
     clickHandlers_[name].push_back(std::move(handler));
 }
 

@@ -2,16 +2,22 @@
 // ("EditFVPort_Setup", "LabelTestMsg_Setup", ...). Logic and tests read and write it; a window
 // binds its widgets to it by objectName. It stands in for the original's form controls.
 //
+// A form knows the names its window declares (the name tables); a name outside them is a
+// mistake that would show nothing, so it is reported, and ends the process where that is
+// asked for (the tests ask).
+//
 // Setting a value fires the control's change handlers only when the value really changes,
 // like a control's OnChange, so mirror rules settle instead of ping-ponging. exit(name)
 // fires its exit handlers, like OnExit when focus leaves a field. UI thread only.
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace fv {
@@ -38,10 +44,20 @@ class FormState : public QObject {
   public:
     using Handler = std::function<void(const QString& name)>;
 
-    explicit FormState(QObject* parent = nullptr) : QObject(parent) {}
+    // What becomes of a name no window declares: it is logged, or the process ends.
+    enum class UndeclaredName { Log, Abort };
+    static void onUndeclaredName(UndeclaredName what);
 
-    // Unknown names read as a default control; they are created on first write.
+    // A form for the controls of every window (tests that drive logic without a window).
+    explicit FormState(QObject* parent = nullptr);
+    // A form for the controls of one window.
+    explicit FormState(std::span<const char* const> declared, QObject* parent = nullptr);
+
+    bool declares(const QString& name) const { return declared_.contains(name); }
+
+    // Declared names never written read as a default control; they are created on first write.
     const ControlState& control(const QString& name) const;
+    // Whether the control was written; a name no window declares never was.
     bool has(const QString& name) const { return controls_.count(name) != 0; }
     QStringList names() const;
 
@@ -77,10 +93,12 @@ class FormState : public QObject {
     void controlChanged(const QString& name);
 
   private:
+    void check(const QString& name) const;
     ControlState& mutableControl(const QString& name);
     void fire(const std::map<QString, std::vector<Handler>>& table, const QString& name);
     void changed(const QString& name, bool fireChangeHandlers);
 
+    QSet<QString> declared_;
     std::map<QString, ControlState> controls_;
     std::map<QString, std::vector<Handler>> changeHandlers_;
     std::map<QString, std::vector<Handler>> exitHandlers_;

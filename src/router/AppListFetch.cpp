@@ -41,8 +41,8 @@ void onAppListProbed(FormState& setup, const AppListProbeOutcome& outcome) {
 }
 
 void showServiceState(FormState& setup, bool enable) {
-    const char* chosen = enable ? setup_names::ServiceEnable : setup_names::ServiceDisable;
-    const char* other = enable ? setup_names::ServiceDisable : setup_names::ServiceEnable;
+    const char* chosen = enable ? setup_names::kServiceEnable : setup_names::kServiceDisable;
+    const char* other = enable ? setup_names::kServiceDisable : setup_names::kServiceEnable;
     if (setup.checked(chosen))
         return;
     setup.setChecked(chosen, true);

@@ -24,8 +24,8 @@ void ConnectionTest::runTokenCheck(const RouterContext& ctx) {
         DebugLog::write("catch error : in GetTokenThread");
     }
     ctx.forms->post([](FormState& f) {
-        for (const char* name : {n::TestButton, n::DetectButton, n::OkPanel, n::ApplyPanel,
-                                 n::BitTorrentTab, n::NzbTab, n::AboutTab})
+        for (const char* name : {n::kTestButton, n::kDetectButton, n::kOkPanel, n::kApplyPanel,
+                                 n::kBitTorrentTab, n::kNzbTab, n::kAboutTab})
             f.setEnabled(name, true);
     });
 }
@@ -36,8 +36,8 @@ void ConnectionTest::runAccountCheck(const RouterContext& ctx) {
     } catch (...) {
         const QString failed = ctx.forms->texts()[Msg::FormSetupMsg6];
         ctx.forms->post([failed](FormState& f) {
-            f.setVisible(n::TestMessage, true);
-            f.setMessage(n::TestMessage, failed, MessageTone::Warning);
+            f.setVisible(n::kTestMessage, true);
+            f.setMessage(n::kTestMessage, failed, MessageTone::Warning);
         });
     }
 }
@@ -90,9 +90,9 @@ void ConnectionTest::startLogin(const RouterContext& ctx) {
 
 bool ConnectionTest::testServiceForWizard(const RouterContext& ctx) {
     const QString host = ctx.forms->wizardHost();
-    ctx.forms->post([](FormState& f) { f.setEnabled(n::WizardAutoDetect, false); });
+    ctx.forms->post([](FormState& f) { f.setEnabled(n::kWizardAutoDetect, false); });
     const bool found = testService(ctx, host);
-    ctx.forms->post([](FormState& f) { f.setEnabled(n::WizardAutoDetect, true); });
+    ctx.forms->post([](FormState& f) { f.setEnabled(n::kWizardAutoDetect, true); });
     return found;
 }
 

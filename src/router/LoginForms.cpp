@@ -22,22 +22,22 @@ void LoginForms::refresh() {
         return;
     const FormState& f = *form_;
     LoginFormSnapshot s;
-    s.accountStepShown = f.text(n::PageShowing) == QLatin1String(n::WizardAccountSheet);
-    s.pageUser = f.text(n::UserName);
-    s.pagePassword = f.text(n::Password);
-    s.pagePort = f.text(n::Port);
-    s.wizardUser = f.text(n::WizardUserName);
-    s.wizardPassword = f.text(n::WizardPassword);
-    s.pageRemote = f.checked(n::Remote) && !f.checked(n::Local);
-    s.pageDdnsChoice = f.itemIndex(n::DdnsChoice);
-    s.pageLocalList = f.text(n::LocalAddressList);
-    s.pageOtherAddress = f.text(n::OtherAddress);
-    s.pageDdnsName = f.text(n::DdnsName);
-    s.wizardRemote = f.checked(n::WizardRemote);
-    s.wizardRemoteByName = f.checked(n::WizardRemoteByName);
-    s.wizardDdnsName = f.text(n::WizardDdnsName);
-    s.wizardOtherAddress = f.text(n::WizardOtherAddress);
-    s.wizardLocalAddress = f.text(n::WizardLocalAddress);
+    s.accountStepShown = f.text(n::kPageShowing) == QLatin1String(n::kWizardAccountSheet);
+    s.pageUser = f.text(n::kUserName);
+    s.pagePassword = f.text(n::kPassword);
+    s.pagePort = f.text(n::kPort);
+    s.wizardUser = f.text(n::kWizardUserName);
+    s.wizardPassword = f.text(n::kWizardPassword);
+    s.pageRemote = f.checked(n::kRemote) && !f.checked(n::kLocal);
+    s.pageDdnsChoice = f.itemIndex(n::kDdnsChoice);
+    s.pageLocalList = f.text(n::kLocalAddressList);
+    s.pageOtherAddress = f.text(n::kOtherAddress);
+    s.pageDdnsName = f.text(n::kDdnsName);
+    s.wizardRemote = f.checked(n::kWizardRemote);
+    s.wizardRemoteByName = f.checked(n::kWizardRemoteByName);
+    s.wizardDdnsName = f.text(n::kWizardDdnsName);
+    s.wizardOtherAddress = f.text(n::kWizardOtherAddress);
+    s.wizardLocalAddress = f.text(n::kWizardLocalAddress);
     std::lock_guard lock(mutex_);
     snapshot_ = std::move(s);
 }
@@ -55,7 +55,7 @@ LoginInputs LoginForms::inputsOf(const LoginFormSnapshot& s) {
 
 QString LoginForms::wizardHostOf(const LoginFormSnapshot& s) {
     if (s.wizardRemote && s.wizardRemoteByName)
-        return s.wizardDdnsName + QLatin1String(n::DdnsDomainSuffix);
+        return s.wizardDdnsName + QLatin1String(n::kDdnsDomainSuffix);
     if (s.wizardRemote)
         return s.wizardOtherAddress;
     return s.wizardLocalAddress;
@@ -65,7 +65,7 @@ QString LoginForms::pageHostOf(const LoginFormSnapshot& s) {
     if (s.pageRemote) {
         if (s.pageDdnsChoice == 1)
             return s.pageOtherAddress;
-        return s.pageDdnsName + QLatin1String(n::DdnsDomainSuffix);
+        return s.pageDdnsName + QLatin1String(n::kDdnsDomainSuffix);
     }
     // Entries read "address (router name)". A typed address without the bracket is taken
     // whole rather than becoming an empty host.
@@ -108,10 +108,10 @@ void LoginForms::report(const LoginReport& report) {
 
 void LoginForms::showWizardAccountResult(FormState& form, const QString& text, MessageTone tone) {
     // Both lines carry the result; one shows it, or the page would say it twice.
-    for (const char* label : {n::WizardFailure1, n::WizardFailure2})
+    for (const char* label : {n::kWizardFailure1, n::kWizardFailure2})
         form.setMessage(label, text, tone);
-    form.setVisible(n::WizardFailure1, true);
-    form.setVisible(n::WizardFailure2, false);
+    form.setVisible(n::kWizardFailure1, true);
+    form.setVisible(n::kWizardFailure2, false);
 }
 
 void LoginForms::applyReport(FormState& f, const LoginReport& r, bool accountStepShown,
@@ -140,22 +140,22 @@ void LoginForms::applyReport(FormState& f, const LoginReport& r, bool accountSte
     }
     const MessageTone tone =
         r.outcome == LoginOutcome::Success ? MessageTone::Success : MessageTone::Warning;
-    f.setVisible(n::TestMessage, true);
-    f.setMessage(n::TestMessage, pageText, tone);
+    f.setVisible(n::kTestMessage, true);
+    f.setMessage(n::kTestMessage, pageText, tone);
     if (accountStepShown)
         showWizardAccountResult(f, wizardText, tone);
     // On the account page the detection that ran this test goes on; it shows Finish once it
     // has ended, never under its busy overlay.
     if (r.outcome == LoginOutcome::Success) {
-        f.setEnabled(n::ServiceEnable, true);
-        f.setEnabled(n::ServiceDisable, true);
+        f.setEnabled(n::kServiceEnable, true);
+        f.setEnabled(n::kServiceDisable, true);
         return;
     }
     if (r.outcome != LoginOutcome::OtherFailure) {
-        f.setEnabled(n::ServiceEnable, false);
-        f.setEnabled(n::ServiceDisable, false);
+        f.setEnabled(n::kServiceEnable, false);
+        f.setEnabled(n::kServiceDisable, false);
     }
-    f.setText(n::ActiveControl, n::Password);
+    f.setText(n::kActiveControl, n::kPassword);
 }
 
 }  // namespace fv

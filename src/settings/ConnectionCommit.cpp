@@ -5,6 +5,7 @@
 #include "settings/ConnectionSettings.h"
 #include "settings/NumericFieldRule.h"
 #include "settings/SetupFieldDefaults.h"
+#include "form/SetupControlNames.h"
 
 #include <algorithm>
 
@@ -44,12 +45,12 @@ int32_t ConnectionCommit::refreshIntervalMs(const QString& secondsText) {
 }
 
 bool ConnectionCommit::isRemote(const FormState& fields) {
-    return fields.checked("RadioBtnRemote_Setup") && !fields.checked("RadioBtnLocal_Setup");
+    return fields.checked(setup_names::kRemote) && !fields.checked(setup_names::kLocal);
 }
 
 QString ConnectionCommit::serverAddress(const FormState& fields, const QString& localListText) {
-    return serverAddress(isRemote(fields), fields.itemIndex("RaGpDDNSAddress_Setup"),
-                         fields.text("EditDDNSKova_Setup"), fields.text("EditOthersIP_Setup"),
+    return serverAddress(isRemote(fields), fields.itemIndex(setup_names::kDdnsChoice),
+                         fields.text(setup_names::kDdnsName), fields.text(setup_names::kOtherAddress),
                          localListText);
 }
 

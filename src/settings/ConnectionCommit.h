@@ -17,7 +17,7 @@ class ConnectionCommit {
   public:
     // The maker's dynamic-DNS domain, appended to the DDNS host name the user enters; one
     // value for the whole client (the login and the connection test append the same).
-    static constexpr const char* kMakerDdnsSuffix = setup_names::DdnsDomainSuffix;
+    static constexpr const char* kMakerDdnsSuffix = setup_names::kDdnsDomainSuffix;
 
     // "192.168.1.1 (Router)" -> "192.168.1.1". The text is cut before its first "(" and the
     // blanks in front of it are dropped, so an entry without the blank keeps its whole

@@ -5,6 +5,7 @@
 
 #include "settings/NumericFieldRule.h"
 #include "settings/SetupFieldRules.h"
+#include "form/SetupControlNames.h"
 
 namespace fv {
 namespace {
@@ -16,15 +17,15 @@ struct NumericKey {
 };
 
 constexpr NumericKey kNumeric[] = {
-    {"Peer_port", "EditInPort_Setup", "Bit Torrent"},
-    {"bt_port_tmp", "EditInPort_Setup", "Bit Torrent"},
-    {"Down_rate", "EditBTMaxDL_Setup", "Bit Torrent"},
-    {"Up_rate", "EditBTMaxUL_Setup", "Bit Torrent"},
-    {"Max_torrent_peer", "EditMaxPeer_Setup", "Bit Torrent"},
-    {"Max_peer", "EditMaxCon_Setup", "Bit Torrent"},
-    {"Port", "EditUSENETPort_Setup", "NZB"},
-    {"DownloadRate", "EditNZBMaxDL_Setup", "NZB"},
-    {"Connections", "EditNZBConNum_Setup", "NZB"},
+    {"Peer_port", setup_names::kEditInPort, "Bit Torrent"},
+    {"bt_port_tmp", setup_names::kEditInPort, "Bit Torrent"},
+    {"Down_rate", setup_names::kEditBTMaxDL, "Bit Torrent"},
+    {"Up_rate", setup_names::kEditBTMaxUL, "Bit Torrent"},
+    {"Max_torrent_peer", setup_names::kEditMaxPeer, "Bit Torrent"},
+    {"Max_peer", setup_names::kEditMaxCon, "Bit Torrent"},
+    {"Port", setup_names::kEditUSENETPort, "NZB"},
+    {"DownloadRate", setup_names::kEditNZBMaxDL, "NZB"},
+    {"Connections", setup_names::kEditNZBConNum, "NZB"},
 };
 
 struct ChoiceKey {

@@ -1,4 +1,5 @@
 #include "settings/SetupColumn.h"
+#include "form/SetupControlNames.h"
 
 #include <cstring>
 
@@ -9,46 +10,46 @@ namespace {
 using Rule = SetupColumn::Rule;
 
 const std::vector<SetupColumn::Element> kConnection = {
-    {"FVRadioRemote", "RadioBtnRemote_Setup", Rule::RemoteMode},
-    {"FVRemoteRadioNo", "RaGpDDNSAddress_Setup", Rule::ChoiceIndex, 1},
-    {"FVAddressRemote0", "EditDDNSKova_Setup", Rule::Text},
-    {"FVAddressRemote1", "EditOthersIP_Setup", Rule::Text},
-    {"FVAddressLocal", "ComboBoxLocalIP_Setup", Rule::LocalAddress},
-    {"Port", "EditFVPort_Setup", Rule::Text},
-    {"UserName", "EditFVUs_Setup", Rule::Text},
-    {"Password", "EditFVPs_Setup", Rule::SecretText},
-    {"AssBt", "ChkBoxAssBt_Setup", Rule::CheckZeroClears},
-    {"AssNZB", "ChkBoxAssNZB_Setup", Rule::CheckZeroClears},
-    {"Autorefresh", "EditAufresh_Setup", Rule::Text},
-    {"AuthMethod", "ComboBox_AuthMethod_Setup", Rule::AuthMethod, 1, false},
-    {"AuthPort", "Edit_AuthPort_Setup", Rule::Text, 0, false},
-    {"UpdateAtBegin", "ChkBox_ChkVerAtStart_About", Rule::CheckZeroClears, 0, false},
+    {"FVRadioRemote", setup_names::kRemote, Rule::RemoteMode},
+    {"FVRemoteRadioNo", setup_names::kDdnsChoice, Rule::ChoiceIndex, 1},
+    {"FVAddressRemote0", setup_names::kDdnsName, Rule::Text},
+    {"FVAddressRemote1", setup_names::kOtherAddress, Rule::Text},
+    {"FVAddressLocal", setup_names::kLocalAddressList, Rule::LocalAddress},
+    {"Port", setup_names::kPort, Rule::Text},
+    {"UserName", setup_names::kUserName, Rule::Text},
+    {"Password", setup_names::kPassword, Rule::SecretText},
+    {"AssBt", setup_names::kChkBoxAssBt, Rule::CheckZeroClears},
+    {"AssNZB", setup_names::kChkBoxAssNZB, Rule::CheckZeroClears},
+    {"Autorefresh", setup_names::kRefreshInterval, Rule::Text},
+    {"AuthMethod", setup_names::kComboBoxAuthMethod, Rule::AuthMethod, 1, false},
+    {"AuthPort", setup_names::kEditAuthPort, Rule::Text, 0, false},
+    {"UpdateAtBegin", setup_names::kCheckVersionAtStart, Rule::CheckZeroClears, 0, false},
     {"WebDavHttpPort", "", Rule::WebDavHttpPort, 0, false},
     {"WebDavHttpsPort", "", Rule::WebDavHttpsPort, 0, false},
 };
 
 const std::vector<SetupColumn::Element> kBitTorrent = {
-    {"BTDefaultPortChkBox", "ChkBoxDefaultPort_Setup", Rule::CheckStrict},
-    {"BTInPort", "EditInPort_Setup", Rule::Text},
-    {"MaxDLSpChkBox", "ChkBoxBTDLSp_Setup", Rule::CheckStrict},
-    {"MaxDLSp", "EditBTMaxDL_Setup", Rule::Text},
-    {"MaxULSpChkBox", "ChkBoxBTULSp_Setup", Rule::CheckStrict},
-    {"MaxULSp", "EditBTMaxUL_Setup", Rule::Text},
-    {"BTEncryComboBox", "ComboBoxBTEncry_Setup", Rule::ChoiceIndex, 2},
-    {"MaxPeer", "EditMaxPeer_Setup", Rule::Text},
-    {"MaxConnect", "EditMaxCon_Setup", Rule::Text},
-    {"DHT", "ChkBoxDHT_Setup", Rule::CheckZeroClears},
-    {"PEX", "ChkBoxPEX_Setup", Rule::CheckZeroClears},
+    {"BTDefaultPortChkBox", setup_names::kChkBoxDefaultPort, Rule::CheckStrict},
+    {"BTInPort", setup_names::kEditInPort, Rule::Text},
+    {"MaxDLSpChkBox", setup_names::kChkBoxBTDLSp, Rule::CheckStrict},
+    {"MaxDLSp", setup_names::kEditBTMaxDL, Rule::Text},
+    {"MaxULSpChkBox", setup_names::kChkBoxBTULSp, Rule::CheckStrict},
+    {"MaxULSp", setup_names::kEditBTMaxUL, Rule::Text},
+    {"BTEncryComboBox", setup_names::kComboBoxBTEncry, Rule::ChoiceIndex, 2},
+    {"MaxPeer", setup_names::kEditMaxPeer, Rule::Text},
+    {"MaxConnect", setup_names::kEditMaxCon, Rule::Text},
+    {"DHT", setup_names::kChkBoxDHT, Rule::CheckZeroClears},
+    {"PEX", setup_names::kChkBoxPEX, Rule::CheckZeroClears},
 };
 
 const std::vector<SetupColumn::Element> kNzb = {
-    {"USENETServer", "EditUSENETServer_Setup", Rule::Text},
-    {"USENETPort", "EditUSENETPort_Setup", Rule::Text},
-    {"USENETUs", "EditUSENETUs_Setup", Rule::Text},
-    {"USENETPs", "EditUSENETPs_Setup", Rule::SecretText},
-    {"USENETConfPs", "EditUSENETConfPs_Setup", Rule::SecretText},
-    {"NZBMaxDL", "EditNZBMaxDL_Setup", Rule::Text},
-    {"NZBConNum", "EditNZBConNum_Setup", Rule::Text},
+    {"USENETServer", setup_names::kEditUSENETServer, Rule::Text},
+    {"USENETPort", setup_names::kEditUSENETPort, Rule::Text},
+    {"USENETUs", setup_names::kEditUSENETUs, Rule::Text},
+    {"USENETPs", setup_names::kEditUSENETPs, Rule::SecretText},
+    {"USENETConfPs", setup_names::kEditUSENETConfPs, Rule::SecretText},
+    {"NZBMaxDL", setup_names::kEditNZBMaxDL, Rule::Text},
+    {"NZBConNum", setup_names::kEditNZBConNum, Rule::Text},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "settings/ConnectionSettings.h"
 #include "settings/NzbSettings.h"
 #include "settings/SetupFormBinding.h"
+#include "form/SetupControlNames.h"
 
 #include <algorithm>
 
@@ -125,21 +126,21 @@ void SetupDocument::commitConnectionFields() {
     const bool pages = formKind_ == SetupFormKind::SetupPages;
     const bool remote = ConnectionCommit::isRemote(f);
     const QString address = ConnectionCommit::serverAddress(
-        f, f.text(pages ? "ComboBoxLocalIP_Setup" : "EditLocalIP_Setup"));
-    const QString password = f.text("EditFVPs_Setup");
+        f, f.text(pages ? setup_names::kLocalAddressList : setup_names::kEditLocalIP));
+    const QString password = f.text(setup_names::kPassword);
     if (!password.isEmpty())
         DebugLog::addSecret(password.toStdString());
     records_.editConnection([&](ConnectionProfile& c) {
         c.IsRemote = remote;
         c.ServerAddress = address;
-        c.ServerPort = f.text("EditFVPort_Setup");
-        c.UserName = f.text("EditFVUs_Setup");
+        c.ServerPort = f.text(setup_names::kPort);
+        c.UserName = f.text(setup_names::kUserName);
         c.Password = password;
-        c.RefreshIntervalMs = ConnectionCommit::refreshIntervalMs(f.text("EditAufresh_Setup"));
+        c.RefreshIntervalMs = ConnectionCommit::refreshIntervalMs(f.text(setup_names::kRefreshInterval));
         if (pages) {
-            c.AuthMethod = std::max(0, f.itemIndex("ComboBox_AuthMethod_Setup"));
-            c.AuthPort = f.text("Edit_AuthPort_Setup");
-            c.CheckVersionAtStart = f.checked("ChkBox_ChkVerAtStart_About");
+            c.AuthMethod = std::max(0, f.itemIndex(setup_names::kComboBoxAuthMethod));
+            c.AuthPort = f.text(setup_names::kEditAuthPort);
+            c.CheckVersionAtStart = f.checked(setup_names::kCheckVersionAtStart);
         }
     });
 }
@@ -151,7 +152,7 @@ void SetupDocument::commitConnectionAtStartup(FormState* standAloneFields) {
         again.load() == SettingsFile::Status::Read ? again.connection() : ConnectionSettings{};
     if (standAloneFields)
         SetupFormBinding::show(stored, *standAloneFields, SetupFormKind::StandAlone, nullptr);
-    const QString localList = fields_.text("ComboBoxLocalIP_Setup");
+    const QString localList = fields_.text(setup_names::kLocalAddressList);
     records_.editConnection(
         [&](ConnectionProfile& c) { ConnectionCommit::fillAtStart(c, stored, localList); });
     const QString password = records_.connection().Password;

@@ -1,6 +1,7 @@
 #include "settings/SetupFieldDefaults.h"
 
 #include "form/FormState.h"
+#include "form/SetupControlNames.h"
 
 namespace fv {
 
@@ -25,76 +26,76 @@ void SetupFieldDefaults::apply(FormState& form, SetupFormKind kind) {
 
 void SetupFieldDefaults::applyConnection(FormState& form, SetupFormKind kind) {
     const bool pages = kind == SetupFormKind::SetupPages;
-    form.setChecked("RadioBtnLocal_Setup", true);
-    form.setChecked("RadioBtnRemote_Setup", false);
-    form.setItemIndex("RaGpDDNSAddress_Setup", 0);
-    form.setText("EditDDNSKova_Setup", kDdnsNamePlaceholder);
-    form.setText("EditOthersIP_Setup", kOtherAddressPlaceholder);
-    form.setText("EditFVPort_Setup", kServicePort);
-    form.setText("EditLocalIP_Setup", kLocalAddressPlaceholder);
-    form.setText("EditFVUs_Setup", pages ? QString() : QString(kFactoryAccount));
-    form.setText("EditFVPs_Setup", pages ? QString() : QString(kFactoryAccount));
-    form.setChecked("ChkBoxPw_Setup", false);
-    form.setChecked("ChkBoxAssBt_Setup", true);
-    form.setChecked("ChkBoxAssNZB_Setup", true);
-    form.setVisible("ChkBoxAssBt_Setup", false);
-    form.setVisible("ChkBoxAssNZB_Setup", false);
-    form.setVisible("LabelTestMsg_Setup", false);
-    form.setVisible("LabelFVDetectMsg_Setup", false);
-    form.setText("EditAufresh_Setup", pages ? "5" : "10");
+    form.setChecked(setup_names::kLocal, true);
+    form.setChecked(setup_names::kRemote, false);
+    form.setItemIndex(setup_names::kDdnsChoice, 0);
+    form.setText(setup_names::kDdnsName, kDdnsNamePlaceholder);
+    form.setText(setup_names::kOtherAddress, kOtherAddressPlaceholder);
+    form.setText(setup_names::kPort, kServicePort);
+    form.setText(setup_names::kEditLocalIP, kLocalAddressPlaceholder);
+    form.setText(setup_names::kUserName, pages ? QString() : QString(kFactoryAccount));
+    form.setText(setup_names::kPassword, pages ? QString() : QString(kFactoryAccount));
+    form.setChecked(setup_names::kChkBoxPw, false);
+    form.setChecked(setup_names::kChkBoxAssBt, true);
+    form.setChecked(setup_names::kChkBoxAssNZB, true);
+    form.setVisible(setup_names::kChkBoxAssBt, false);
+    form.setVisible(setup_names::kChkBoxAssNZB, false);
+    form.setVisible(setup_names::kTestMessage, false);
+    form.setVisible(setup_names::kDetectMessage, false);
+    form.setText(setup_names::kRefreshInterval, pages ? "5" : "10");
     if (!pages)
         return;
     // Only the setup pages have the local-address list, the mirrored local port, the
     // authentication fields, the service switch and the About page.
-    form.setItems("ComboBoxLocalIP_Setup", {});
-    form.setText("ComboBoxLocalIP_Setup", QString());
-    form.setItems("ComboBoxFVPort_Setup", {});
-    form.setVisible("ComboBoxFVPort_Setup", false);
-    form.setText("EditFVPort2_Setup", kServicePort);
-    form.setVisible("EditLocalIP_Setup", false);
-    form.setItems("ComboBox_AuthMethod_Setup", authMethodItems());
-    form.setItemIndex("ComboBox_AuthMethod_Setup", 0);
-    form.setText("Edit_AuthPort_Setup", "80");
-    form.setChecked("RadioBtnFVEnable_Setup", true);
-    form.setChecked("RadioBtnFVDisable_Setup", false);
-    form.setChecked("ChkBox_ChkVerAtStart_About", false);
-    form.setText("Lab_Setup_Apply_Send", QStringLiteral("Apply send"));
-    form.setVisible("Lab_Setup_Apply_Send", false);
+    form.setItems(setup_names::kLocalAddressList, {});
+    form.setText(setup_names::kLocalAddressList, QString());
+    form.setItems(setup_names::kComboBoxFVPort, {});
+    form.setVisible(setup_names::kComboBoxFVPort, false);
+    form.setText(setup_names::kEditFVPort2, kServicePort);
+    form.setVisible(setup_names::kEditLocalIP, false);
+    form.setItems(setup_names::kComboBoxAuthMethod, authMethodItems());
+    form.setItemIndex(setup_names::kComboBoxAuthMethod, 0);
+    form.setText(setup_names::kEditAuthPort, "80");
+    form.setChecked(setup_names::kServiceEnable, true);
+    form.setChecked(setup_names::kServiceDisable, false);
+    form.setChecked(setup_names::kCheckVersionAtStart, false);
+    form.setText(setup_names::kApplySent, QStringLiteral("Apply send"));
+    form.setVisible(setup_names::kApplySent, false);
 }
 
 void SetupFieldDefaults::applyBitTorrent(FormState& form) {
-    form.setChecked("ChkBoxDefaultPort_Setup", true);
-    form.setText("EditInPort_Setup", kDefaultIncomingPort);
-    form.setEnabled("EditInPort_Setup", false);
-    form.setChecked("ChkBoxBTDLSp_Setup", true);
-    form.setText("EditBTMaxDL_Setup", "100");
-    form.setVisible("EditBTMaxDL_Setup", false);
-    form.setVisible("LabelBTMaxDLUnit_Setup", false);
-    form.setChecked("ChkBoxBTULSp_Setup", true);
-    form.setText("EditBTMaxUL_Setup", "100");
-    form.setVisible("EditBTMaxUL_Setup", false);
-    form.setVisible("LabelBTMaxULUnit_Setup", false);
-    form.setItems("ComboBoxBTEncry_Setup", encryptionItems());
-    form.setItemIndex("ComboBoxBTEncry_Setup", 1);
-    form.setText("EditMaxPeer_Setup", "60");
-    form.setText("EditMaxCon_Setup", "240");
-    form.setChecked("ChkBoxDHT_Setup", true);
-    form.setChecked("ChkBoxPEX_Setup", true);
+    form.setChecked(setup_names::kChkBoxDefaultPort, true);
+    form.setText(setup_names::kEditInPort, kDefaultIncomingPort);
+    form.setEnabled(setup_names::kEditInPort, false);
+    form.setChecked(setup_names::kChkBoxBTDLSp, true);
+    form.setText(setup_names::kEditBTMaxDL, "100");
+    form.setVisible(setup_names::kEditBTMaxDL, false);
+    form.setVisible(setup_names::kLabelBTMaxDLUnit, false);
+    form.setChecked(setup_names::kChkBoxBTULSp, true);
+    form.setText(setup_names::kEditBTMaxUL, "100");
+    form.setVisible(setup_names::kEditBTMaxUL, false);
+    form.setVisible(setup_names::kLabelBTMaxULUnit, false);
+    form.setItems(setup_names::kComboBoxBTEncry, encryptionItems());
+    form.setItemIndex(setup_names::kComboBoxBTEncry, 1);
+    form.setText(setup_names::kEditMaxPeer, "60");
+    form.setText(setup_names::kEditMaxCon, "240");
+    form.setChecked(setup_names::kChkBoxDHT, true);
+    form.setChecked(setup_names::kChkBoxPEX, true);
 }
 
 void SetupFieldDefaults::applyNzb(FormState& form, SetupFormKind kind) {
-    form.setText("EditUSENETServer_Setup", QString());
-    form.setText("EditUSENETPort_Setup", "119");
-    form.setText("EditUSENETUs_Setup", QString());
-    form.setText("EditUSENETPs_Setup", QString());
-    form.setText("EditUSENETConfPs_Setup", QString());
-    form.setChecked("ChkBoxNZBDLSp_Setup", true);
-    form.setText("EditNZBMaxDL_Setup", "100");
-    form.setVisible("EditNZBMaxDL_Setup", false);
-    form.setVisible("LabelNZBMaxDLUnit_Setup", false);
-    form.setText("EditNZBConNum_Setup", "4");
-    form.setChecked("ChkBoxNZBSSL_Setup", kind == SetupFormKind::SetupPages);
-    form.setVisible("LabelNZBErrMag_Setup", false);
+    form.setText(setup_names::kEditUSENETServer, QString());
+    form.setText(setup_names::kEditUSENETPort, "119");
+    form.setText(setup_names::kEditUSENETUs, QString());
+    form.setText(setup_names::kEditUSENETPs, QString());
+    form.setText(setup_names::kEditUSENETConfPs, QString());
+    form.setChecked(setup_names::kChkBoxNZBDLSp, true);
+    form.setText(setup_names::kEditNZBMaxDL, "100");
+    form.setVisible(setup_names::kEditNZBMaxDL, false);
+    form.setVisible(setup_names::kLabelNZBMaxDLUnit, false);
+    form.setText(setup_names::kEditNZBConNum, "4");
+    form.setChecked(setup_names::kChkBoxNZBSSL, kind == SetupFormKind::SetupPages);
+    form.setVisible(setup_names::kNzbMessage, false);
 }
 
 }  // namespace fv

@@ -3,6 +3,7 @@
 #include "form/FormState.h"
 #include "settings/NumericFieldRule.h"
 #include "settings/SetupFieldDefaults.h"
+#include "form/SetupControlNames.h"
 
 #include <algorithm>
 #include <utility>
@@ -35,24 +36,24 @@ void SetupFieldRules::install() {
 
 const std::vector<SetupFieldRules::NumericField>& SetupFieldRules::pageNumericFields() {
     static const std::vector<NumericField> fields = {
-        {"EditAufresh_Setup", {180, "10"}},
-        {"EditInPort_Setup", {kPortMax, SetupFieldDefaults::kDefaultIncomingPort}},
-        {"EditBTMaxDL_Setup", {kSpeedMax, "100"}},
-        {"EditBTMaxUL_Setup", {kSpeedMax, "100"}},
-        {"EditMaxPeer_Setup", {kSpeedMax, "60"}},
-        {"EditMaxCon_Setup", {kSpeedMax, "240"}},
-        {"EditUSENETPort_Setup", {kPortMax, "119"}},
-        {"EditNZBMaxDL_Setup", {kSpeedMax, "100"}},
-        {"EditNZBConNum_Setup", {10, "4"}},
+        {setup_names::kRefreshInterval, {180, "10"}},
+        {setup_names::kEditInPort, {kPortMax, SetupFieldDefaults::kDefaultIncomingPort}},
+        {setup_names::kEditBTMaxDL, {kSpeedMax, "100"}},
+        {setup_names::kEditBTMaxUL, {kSpeedMax, "100"}},
+        {setup_names::kEditMaxPeer, {kSpeedMax, "60"}},
+        {setup_names::kEditMaxCon, {kSpeedMax, "240"}},
+        {setup_names::kEditUSENETPort, {kPortMax, "119"}},
+        {setup_names::kEditNZBMaxDL, {kSpeedMax, "100"}},
+        {setup_names::kEditNZBConNum, {10, "4"}},
     };
     return fields;
 }
 
 void SetupFieldRules::installNumericFields() {
     const bool pages = kind_ == SetupFormKind::SetupPages;
-    addServicePortField("EditFVPort_Setup");
+    addServicePortField(setup_names::kPort);
     if (pages)
-        addServicePortField("EditFVPort2_Setup");
+        addServicePortField(setup_names::kEditFVPort2);
     for (const NumericField& f : pageNumericFields())
         addNumericField(QString::fromLatin1(f.name), f.spec.maximum, f.spec.defaultText);
 }
@@ -60,58 +61,58 @@ void SetupFieldRules::installNumericFields() {
 void SetupFieldRules::installConnectionRules() {
     const bool pages = kind_ == SetupFormKind::SetupPages;
     if (pages) {
-        addMirror("EditFVPort_Setup", "EditFVPort2_Setup");
-        addMirror("EditFVPort2_Setup", "EditFVPort_Setup");
-        form_.onChange("ComboBoxLocalIP_Setup", [this](const QString&) { localListChosen(); });
-        form_.onChange("ComboBoxFVPort_Setup", [this](const QString&) {
+        addMirror(setup_names::kPort, setup_names::kEditFVPort2);
+        addMirror(setup_names::kEditFVPort2, setup_names::kPort);
+        form_.onChange(setup_names::kLocalAddressList, [this](const QString&) { localListChosen(); });
+        form_.onChange(setup_names::kComboBoxFVPort, [this](const QString&) {
             // The hidden port list only changes by selection; an empty text is no port.
-            if (!form_.text("ComboBoxFVPort_Setup").isEmpty())
-                form_.setText("EditFVPort2_Setup", form_.text("ComboBoxFVPort_Setup"));
+            if (!form_.text(setup_names::kComboBoxFVPort).isEmpty())
+                form_.setText(setup_names::kEditFVPort2, form_.text(setup_names::kComboBoxFVPort));
         });
-        form_.onChange("ComboBox_AuthMethod_Setup", [this](const QString& name) {
-            form_.setText("Edit_AuthPort_Setup",
+        form_.onChange(setup_names::kComboBoxAuthMethod, [this](const QString& name) {
+            form_.setText(setup_names::kEditAuthPort,
                           SetupFieldDefaults::authPortFor(form_.itemIndex(name)));
         });
-        addServicePortExit("Edit_AuthPort_Setup");
-        form_.onExit("Edit_AuthPort_Setup", [this](const QString&) { exitAuthPort(); });
+        addServicePortExit(setup_names::kEditAuthPort);
+        form_.onExit(setup_names::kEditAuthPort, [this](const QString&) { exitAuthPort(); });
     }
     for (const char* name :
-         {"EditFVPort_Setup", "EditFVPort2_Setup", "EditFVUs_Setup", "EditFVPs_Setup",
-          "EditLocalIP_Setup", "EditDDNSKova_Setup", "EditOthersIP_Setup",
-          "ComboBox_AuthMethod_Setup", "Edit_AuthPort_Setup"}) {
+         {setup_names::kPort, setup_names::kEditFVPort2, setup_names::kUserName, setup_names::kPassword,
+          setup_names::kEditLocalIP, setup_names::kDdnsName, setup_names::kOtherAddress,
+          setup_names::kComboBoxAuthMethod, setup_names::kEditAuthPort}) {
         if (pages || form_.has(name))
             addConnectionField(name);
     }
 }
 
 void SetupFieldRules::installModeRules() {
-    form_.onChange("RadioBtnLocal_Setup", [this](const QString& name) {
+    form_.onChange(setup_names::kLocal, [this](const QString& name) {
         if (form_.checked(name))
             selectLocal();
     });
-    form_.onChange("RadioBtnRemote_Setup", [this](const QString& name) {
+    form_.onChange(setup_names::kRemote, [this](const QString& name) {
         if (form_.checked(name))
             selectRemote();
     });
     // The captions select their radio buttons; a click on a selected radio reruns its handler.
-    for (const char* name : {"RadioBtnLocal_Setup", "LabelLocal_Setup"})
+    for (const char* name : {setup_names::kLocal, setup_names::kLabelLocal})
         form_.onClick(name, [this](const QString&) { selectLocal(); });
-    for (const char* name : {"RadioBtnRemote_Setup", "LabelRemote_Setup"})
+    for (const char* name : {setup_names::kRemote, setup_names::kLabelRemote})
         form_.onClick(name, [this](const QString&) { selectRemote(); });
 }
 
 void SetupFieldRules::installBitTorrentAndNzbRules() {
-    form_.onChange("ChkBoxDefaultPort_Setup", [this](const QString& name) {
+    form_.onChange(setup_names::kChkBoxDefaultPort, [this](const QString& name) {
         const bool useDefault = form_.checked(name);
-        form_.setEnabled("EditInPort_Setup", !useDefault);
+        form_.setEnabled(setup_names::kEditInPort, !useDefault);
         // The stand-alone window only switches the field; the pages also put the default in.
         if (useDefault && kind_ == SetupFormKind::SetupPages)
-            form_.setText("EditInPort_Setup", SetupFieldDefaults::kDefaultIncomingPort);
+            form_.setText(setup_names::kEditInPort, SetupFieldDefaults::kDefaultIncomingPort);
     });
     // A click on a check box's caption toggles the box, as the radio captions select theirs.
     const std::pair<const char*, const char*> captions[] = {
-        {"lab_Status_IP_Setup_BitTorrent_defaultPort_Title", "ChkBoxDefaultPort_Setup"},
-        {"LabelPw_Setup", "ChkBoxPw_Setup"},
+        {setup_names::kLabStatusIPBitTorrentDefaultPortTitle, setup_names::kChkBoxDefaultPort},
+        {setup_names::kLabelPw, setup_names::kChkBoxPw},
     };
     for (const auto& [caption, box] : captions) {
         const QString target = QString::fromLatin1(box);
@@ -120,9 +121,9 @@ void SetupFieldRules::installBitTorrentAndNzbRules() {
                 form_.setChecked(target, !form_.checked(target));
         });
     }
-    installUnlimitedBox("ChkBoxBTDLSp_Setup", "EditBTMaxDL_Setup", "LabelBTMaxDLUnit_Setup");
-    installUnlimitedBox("ChkBoxBTULSp_Setup", "EditBTMaxUL_Setup", "LabelBTMaxULUnit_Setup");
-    installUnlimitedBox("ChkBoxNZBDLSp_Setup", "EditNZBMaxDL_Setup", "LabelNZBMaxDLUnit_Setup");
+    installUnlimitedBox(setup_names::kChkBoxBTDLSp, setup_names::kEditBTMaxDL, setup_names::kLabelBTMaxDLUnit);
+    installUnlimitedBox(setup_names::kChkBoxBTULSp, setup_names::kEditBTMaxUL, setup_names::kLabelBTMaxULUnit);
+    installUnlimitedBox(setup_names::kChkBoxNZBDLSp, setup_names::kEditNZBMaxDL, setup_names::kLabelNZBMaxDLUnit);
 }
 
 void SetupFieldRules::installUnlimitedBox(const QString& box, const QString& edit,
@@ -153,7 +154,7 @@ void SetupFieldRules::addNumericField(const QString& name, qint64 maximum,
                                       const QString& defaultText) {
     numeric_[name] = {maximum, defaultText};
     addNumericChangeRule(name, maximum);
-    if (name == QLatin1String("EditAufresh_Setup"))
+    if (name == QLatin1String(setup_names::kRefreshInterval))
         form_.onExit(name, [this](const QString&) { exitRefresh(); });
     else
         form_.onExit(name, [this](const QString& field) { exitNumeric(field); });
@@ -183,15 +184,15 @@ void SetupFieldRules::exitNumeric(const QString& name) {
 }
 
 void SetupFieldRules::exitRefresh() {
-    const auto value = NumericFieldRule::parse(form_.text("EditAufresh_Setup"));
+    const auto value = NumericFieldRule::parse(form_.text(setup_names::kRefreshInterval));
     if (!value || *value < kRefreshMin)
-        form_.setText("EditAufresh_Setup", refreshExitValue_);
+        form_.setText(setup_names::kRefreshInterval, refreshExitValue_);
 }
 
 void SetupFieldRules::exitServicePort() {
-    if (!form_.text("EditFVPort_Setup").isEmpty())
+    if (!form_.text(setup_names::kPort).isEmpty())
         return;
-    form_.setText("EditFVPort_Setup", SetupFieldDefaults::kServicePort);
+    form_.setText(setup_names::kPort, SetupFieldDefaults::kServicePort);
     if (servicePortDefaultedHook_)
         servicePortDefaultedHook_(SetupFieldDefaults::kServicePort);
 }
@@ -199,64 +200,64 @@ void SetupFieldRules::exitServicePort() {
 void SetupFieldRules::exitAuthPort() {
     // An emptied authentication port falls back to the port of the chosen method, the same
     // value choosing the method would have put there.
-    if (form_.text("Edit_AuthPort_Setup").isEmpty())
-        form_.setText("Edit_AuthPort_Setup", SetupFieldDefaults::authPortFor(
-                                                 form_.itemIndex("ComboBox_AuthMethod_Setup")));
+    if (form_.text(setup_names::kEditAuthPort).isEmpty())
+        form_.setText(setup_names::kEditAuthPort, SetupFieldDefaults::authPortFor(
+                                                 form_.itemIndex(setup_names::kComboBoxAuthMethod)));
 }
 
 void SetupFieldRules::rememberRefreshExitValue() {
-    const auto value = NumericFieldRule::parse(form_.text("EditAufresh_Setup"));
+    const auto value = NumericFieldRule::parse(form_.text(setup_names::kRefreshInterval));
     refreshExitValue_ =
         (value && *value >= kRefreshMin) ? QString::number(*value) : QStringLiteral("10");
 }
 
 int32_t SetupFieldRules::applyRefreshChange() {
-    const auto value = NumericFieldRule::parse(form_.text("EditAufresh_Setup"));
+    const auto value = NumericFieldRule::parse(form_.text(setup_names::kRefreshInterval));
     if (!value || *value < kRefreshMin)
-        form_.setText("EditAufresh_Setup", QString::number(kRefreshMin));
+        form_.setText(setup_names::kRefreshInterval, QString::number(kRefreshMin));
     // The field's rule keeps it at 180 or less, so the product fits.
-    const auto seconds = NumericFieldRule::parse(form_.text("EditAufresh_Setup"));
+    const auto seconds = NumericFieldRule::parse(form_.text(setup_names::kRefreshInterval));
     return static_cast<int32_t>(std::min<qint64>(seconds.value_or(kRefreshMin), 180) * 1000);
 }
 
 void SetupFieldRules::localListChosen() {
     // Only a chosen entry carries a port; typed text leaves the port alone.
-    const int index = form_.itemIndex("ComboBoxLocalIP_Setup");
-    const QStringList entries = form_.items("ComboBoxLocalIP_Setup");
+    const int index = form_.itemIndex(setup_names::kLocalAddressList);
+    const QStringList entries = form_.items(setup_names::kLocalAddressList);
     if (index < 0 || index >= entries.size() ||
-        entries.at(index) != form_.text("ComboBoxLocalIP_Setup"))
+        entries.at(index) != form_.text(setup_names::kLocalAddressList))
         return;
-    if (index < form_.items("ComboBoxFVPort_Setup").size())
-        form_.setItemIndex("ComboBoxFVPort_Setup", index);
+    if (index < form_.items(setup_names::kComboBoxFVPort).size())
+        form_.setItemIndex(setup_names::kComboBoxFVPort, index);
 }
 
 void SetupFieldRules::selectLocal() {
-    form_.setChecked("RadioBtnLocal_Setup", true);
-    form_.setChecked("RadioBtnRemote_Setup", false);
+    form_.setChecked(setup_names::kLocal, true);
+    form_.setChecked(setup_names::kRemote, false);
     setModeEnabling(false);
 }
 
 void SetupFieldRules::selectRemote() {
-    form_.setChecked("RadioBtnRemote_Setup", true);
-    form_.setChecked("RadioBtnLocal_Setup", false);
+    form_.setChecked(setup_names::kRemote, true);
+    form_.setChecked(setup_names::kLocal, false);
     setModeEnabling(true);
 }
 
 void SetupFieldRules::applyModeEnabling() {
-    setModeEnabling(form_.checked("RadioBtnRemote_Setup") && !form_.checked("RadioBtnLocal_Setup"));
+    setModeEnabling(form_.checked(setup_names::kRemote) && !form_.checked(setup_names::kLocal));
 }
 
 void SetupFieldRules::setModeEnabling(bool remote) {
-    for (const char* name : {"EditDDNSKova_Setup", "EditOthersIP_Setup", "RaGpDDNSAddress_Setup"})
+    for (const char* name : {setup_names::kDdnsName, setup_names::kOtherAddress, setup_names::kDdnsChoice})
         form_.setEnabled(name, remote);
     if (kind_ == SetupFormKind::StandAlone) {
         // One port field serves both modes there and stays enabled.
-        form_.setEnabled("EditLocalIP_Setup", !remote);
+        form_.setEnabled(setup_names::kEditLocalIP, !remote);
         return;
     }
-    form_.setEnabled("EditFVPort_Setup", remote);
-    form_.setEnabled("ComboBoxLocalIP_Setup", !remote);
-    form_.setEnabled("EditFVPort2_Setup", !remote);
+    form_.setEnabled(setup_names::kPort, remote);
+    form_.setEnabled(setup_names::kLocalAddressList, !remote);
+    form_.setEnabled(setup_names::kEditFVPort2, !remote);
 }
 
 }  // namespace fv

@@ -6,6 +6,7 @@
 #include "settings/BitTorrentSettings.h"
 #include "settings/ConnectionSettings.h"
 #include "settings/NzbSettings.h"
+#include "form/SetupControlNames.h"
 
 namespace fv {
 
@@ -28,7 +29,7 @@ QString controlOf(const Element& e) {
 
 QString localAddressControl(const Element& e, SetupFormKind kind) {
     // The stand-alone window has a plain edit where the pages have the list.
-    return kind == SetupFormKind::StandAlone ? QStringLiteral("EditLocalIP_Setup") : controlOf(e);
+    return kind == SetupFormKind::StandAlone ? QString::fromLatin1(setup_names::kEditLocalIP) : controlOf(e);
 }
 
 void showValue(const std::optional<QString>& value, const Element& e, FormState& form,
@@ -69,7 +70,7 @@ void showValue(const std::optional<bool>& value, const Element& e, FormState& fo
     if (!value)
         return;
     if (e.rule == Rule::RemoteMode)
-        form.setChecked(*value ? "RadioBtnRemote_Setup" : "RadioBtnLocal_Setup", true);
+        form.setChecked(*value ? setup_names::kRemote : setup_names::kLocal, true);
     else
         form.setChecked(controlOf(e), *value);
 }
@@ -99,7 +100,7 @@ void readValue(std::optional<QString>& value, const Element& e, const FormState&
 
 void readValue(std::optional<bool>& value, const Element& e, const FormState& form,
                const Context&) {
-    value = form.checked(e.rule == Rule::RemoteMode ? QStringLiteral("RadioBtnRemote_Setup")
+    value = form.checked(e.rule == Rule::RemoteMode ? QString::fromLatin1(setup_names::kRemote)
                                                     : controlOf(e));
 }
 

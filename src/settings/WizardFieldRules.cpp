@@ -8,26 +8,26 @@
 namespace fv {
 namespace {
 
-constexpr const char* kLocal = "RadioBtn_SetupWizard1_Local";
-constexpr const char* kRemote = "RadioBtn_SetupWizard1_Remote";
-constexpr const char* kByName = "RadioBtn_SetupWizard1_Remote_Remote0";
-constexpr const char* kOther = "RadioBtn_SetupWizard1_Remote_Remote1";
-constexpr const char* kLocalList = "ComboBoxLocalIP_SetupWizard1";
-constexpr const char* kPortList = "ComboBoxFVPort_SetupWizard1";
-constexpr const char* kLocalPort = "EditFVPort_SetupWizard1";
-constexpr const char* kRemotePort = "EditFVPort2_SetupWizard1";
-constexpr const char* kGeneral = "RadioBtnGeneral_SetupWizard2";
-constexpr const char* kAdvanced = "RadioBtnAdvanced_SetupWizard2";
-constexpr const char* kAdvancedPanel = "panel_SetupWizard2_Advanced";
+constexpr const char* kLocal = setup_names::kRadioBtnWizard1Local;
+constexpr const char* kRemote = setup_names::kWizardRemote;
+constexpr const char* kByName = setup_names::kWizardRemoteByName;
+constexpr const char* kOther = setup_names::kRadioBtnWizard1RemoteRemote1;
+constexpr const char* kLocalList = setup_names::kComboBoxLocalIPWizard1;
+constexpr const char* kPortList = setup_names::kComboBoxFVPortWizard1;
+constexpr const char* kLocalPort = setup_names::kEditFVPortWizard1;
+constexpr const char* kRemotePort = setup_names::kEditFVPort2Wizard1;
+constexpr const char* kGeneral = setup_names::kRadioBtnGeneralWizard2;
+constexpr const char* kAdvanced = setup_names::kRadioBtnAdvancedWizard2;
+constexpr const char* kAdvancedPanel = setup_names::kPanelWizard2Advanced;
 // What "Remote (DDNS)" enables and "Local" disables; the captions of the two remote options
 // look as available as their buttons.
-constexpr const char* kRemoteControls[] = {setup_names::WizardDdnsName,
-                                           setup_names::WizardOtherAddress,
+constexpr const char* kRemoteControls[] = {setup_names::kWizardDdnsName,
+                                           setup_names::kWizardOtherAddress,
                                            kByName,
                                            kOther,
                                            kRemotePort,
-                                           "Lab_SetupWizard1_radioTitle_Remote0",
-                                           "Lab_SetupWizard1_radioTitle_Remote1"};
+                                           setup_names::kLabWizard1RadioTitleRemote0,
+                                           setup_names::kLabWizard1RadioTitleRemote1};
 
 }  // namespace
 
@@ -36,20 +36,20 @@ WizardFieldRules::WizardFieldRules(FormState& form, SetupFieldRules& pageRules)
 
 void WizardFieldRules::installWithInitialValues() {
     form_.setChecked(kLocal, true);
-    form_.setText(setup_names::WizardLocalAddress, QStringLiteral("192.168.1.1"));
+    form_.setText(setup_names::kWizardLocalAddress, QStringLiteral("192.168.1.1"));
     form_.setText(kLocalPort, QStringLiteral("8081"));
     form_.setText(kRemotePort, QStringLiteral("8081"));
     form_.setChecked(kByName, true);
-    form_.setItems(setup_names::WizardAuthMethod,
+    form_.setItems(setup_names::kWizardAuthMethod,
                    {QStringLiteral("http"), QStringLiteral("https")});
-    form_.setItemIndex(setup_names::WizardAuthMethod, 0);
-    form_.setText(setup_names::WizardAuthPort, QStringLiteral("80"));
+    form_.setItemIndex(setup_names::kWizardAuthMethod, 0);
+    form_.setText(setup_names::kWizardAuthPort, QStringLiteral("80"));
     form_.setChecked(kGeneral, true);
     form_.setVisible(kAdvancedPanel, false);
-    for (const char* label : {setup_names::WizardFailure1, setup_names::WizardFailure2})
+    for (const char* label : {setup_names::kWizardFailure1, setup_names::kWizardFailure2})
         form_.setVisible(label, false);
-    form_.setText(setup_names::WizardFailure2, QStringLiteral("*Invalid account or password"));
-    form_.setChecked("ChkBox_SetupWizard0", false);
+    form_.setText(setup_names::kWizardFailure2, QStringLiteral("*Invalid account or password"));
+    form_.setChecked(setup_names::kWizardAgreement, false);
     installMirrors();
     installChoices();
     selectLocal();
@@ -57,18 +57,18 @@ void WizardFieldRules::installWithInitialValues() {
 
 void WizardFieldRules::installMirrors() {
     const char* const copies[][2] = {
-        {setup_names::WizardLocalAddress, "EditLocalIP_Setup"},
-        {setup_names::WizardDdnsName, setup_names::DdnsName},
-        {setup_names::WizardOtherAddress, setup_names::OtherAddress},
-        {kLocalPort, setup_names::Port},
+        {setup_names::kWizardLocalAddress, setup_names::kEditLocalIP},
+        {setup_names::kWizardDdnsName, setup_names::kDdnsName},
+        {setup_names::kWizardOtherAddress, setup_names::kOtherAddress},
+        {kLocalPort, setup_names::kPort},
         {kLocalPort, kRemotePort},
         {kRemotePort, kLocalPort},
         {kPortList, kRemotePort},
-        {setup_names::WizardUserName, setup_names::UserName},
-        {setup_names::UserName, setup_names::WizardUserName},
-        {setup_names::WizardPassword, setup_names::Password},
-        {setup_names::Password, setup_names::WizardPassword},
-        {setup_names::WizardAuthPort, "Edit_AuthPort_Setup"},
+        {setup_names::kWizardUserName, setup_names::kUserName},
+        {setup_names::kUserName, setup_names::kWizardUserName},
+        {setup_names::kWizardPassword, setup_names::kPassword},
+        {setup_names::kPassword, setup_names::kWizardPassword},
+        {setup_names::kWizardAuthPort, setup_names::kEditAuthPort},
     };
     for (const auto& [from, to] : copies)
         pageRules_.addMirror(QString::fromLatin1(from), QString::fromLatin1(to));
@@ -78,16 +78,16 @@ void WizardFieldRules::installMirrors() {
     // connection page's list takes it too, since the connection record reads that list.
     form_.onChange(kLocalList, [this](const QString&) {
         const QString text = form_.text(kLocalList);
-        form_.setText(setup_names::WizardLocalAddress, ConnectionCommit::localAddress(text));
-        if (form_.text(setup_names::LocalAddressList) != text)
-            form_.setText(setup_names::LocalAddressList, text);
+        form_.setText(setup_names::kWizardLocalAddress, ConnectionCommit::localAddress(text));
+        if (form_.text(setup_names::kLocalAddressList) != text)
+            form_.setText(setup_names::kLocalAddressList, text);
         localListChosen();
     });
-    form_.onChange(setup_names::WizardAuthMethod, [this](const QString&) {
-        const int index = form_.itemIndex(setup_names::WizardAuthMethod);
-        if (form_.itemIndex("ComboBox_AuthMethod_Setup") != index)
-            form_.setItemIndex("ComboBox_AuthMethod_Setup", index);
-        form_.setText(setup_names::WizardAuthPort,
+    form_.onChange(setup_names::kWizardAuthMethod, [this](const QString&) {
+        const int index = form_.itemIndex(setup_names::kWizardAuthMethod);
+        if (form_.itemIndex(setup_names::kComboBoxAuthMethod) != index)
+            form_.setItemIndex(setup_names::kComboBoxAuthMethod, index);
+        form_.setText(setup_names::kWizardAuthPort,
                       index == 1 ? QStringLiteral("8443") : QStringLiteral("80"));
     });
 }
@@ -102,7 +102,7 @@ void WizardFieldRules::localListChosen() {
         return;
     form_.setItemIndex(kPortList, index);
     form_.setText(kLocalPort, form_.text(kPortList));
-    form_.setText("ComboBoxFVPort_Setup", form_.text(kPortList));
+    form_.setText(setup_names::kComboBoxFVPort, form_.text(kPortList));
 }
 
 void WizardFieldRules::installChoices() {
@@ -126,9 +126,9 @@ void WizardFieldRules::selectLocal() {
     form_.setChecked(kRemote, false);
     for (const char* name : kRemoteControls)
         form_.setEnabled(name, false);
-    for (const char* name : {kLocalList, setup_names::WizardLocalAddress, kLocalPort})
+    for (const char* name : {kLocalList, setup_names::kWizardLocalAddress, kLocalPort})
         form_.setEnabled(name, true);
-    form_.setChecked(setup_names::Local, true);
+    form_.setChecked(setup_names::kLocal, true);
 }
 
 void WizardFieldRules::selectRemote() {
@@ -136,28 +136,28 @@ void WizardFieldRules::selectRemote() {
     form_.setChecked(kByName, true);
     form_.setChecked(kLocal, false);
     form_.setChecked(kRemote, true);
-    for (const char* name : {kLocalList, setup_names::WizardLocalAddress, kLocalPort})
+    for (const char* name : {kLocalList, setup_names::kWizardLocalAddress, kLocalPort})
         form_.setEnabled(name, false);
     for (const char* name : kRemoteControls)
         form_.setEnabled(name, true);
-    form_.setChecked(setup_names::Remote, true);
+    form_.setChecked(setup_names::kRemote, true);
     selectDdnsName();
 }
 
 void WizardFieldRules::selectDdnsName() {
-    form_.setItemIndex(setup_names::DdnsChoice, 0);
+    form_.setItemIndex(setup_names::kDdnsChoice, 0);
     form_.setChecked(kByName, true);
     form_.setChecked(kOther, false);
-    form_.setEnabled(setup_names::WizardDdnsName, true);
-    form_.setEnabled(setup_names::WizardOtherAddress, false);
+    form_.setEnabled(setup_names::kWizardDdnsName, true);
+    form_.setEnabled(setup_names::kWizardOtherAddress, false);
 }
 
 void WizardFieldRules::selectOtherAddress() {
-    form_.setItemIndex(setup_names::DdnsChoice, 1);
+    form_.setItemIndex(setup_names::kDdnsChoice, 1);
     form_.setChecked(kOther, true);
     form_.setChecked(kByName, false);
-    form_.setEnabled(setup_names::WizardOtherAddress, true);
-    form_.setEnabled(setup_names::WizardDdnsName, false);
+    form_.setEnabled(setup_names::kWizardOtherAddress, true);
+    form_.setEnabled(setup_names::kWizardDdnsName, false);
 }
 
 }  // namespace fv

@@ -6,6 +6,7 @@
 #include "tasks/GeneralSettingsRead.h"
 #include "tasks/TaskListBuilder.h"
 #include "tasks/TaskReportFetch.h"
+#include "form/SetupControlNames.h"
 
 namespace fv {
 
@@ -14,22 +15,22 @@ RefreshCycle::RefreshCycle(Deps deps) : d_(std::move(deps)) {
 }
 
 void RefreshCycle::show() {
-    d_.mainForm->setText(main_names::ConnectStatus, (*d_.texts)[Msg::FormMainMsg5]);
+    d_.mainForm->setText(main_names::kConnectStatus, (*d_.texts)[Msg::FormMainMsg5]);
     showConnected(false);
     d_.timerGetFVPage->setInterval(kFirstTickMs);
     d_.timerGetFVPage->setEnabled(true);
 }
 
 void RefreshCycle::showConnected(bool online) {
-    d_.mainForm->setVisible(main_names::OnlinePicture, online);
-    d_.mainForm->setVisible(main_names::OfflinePicture, !online);
+    d_.mainForm->setVisible(main_names::kOnlinePicture, online);
+    d_.mainForm->setVisible(main_names::kOfflinePicture, !online);
 }
 
 void RefreshCycle::setServiceChoiceEnabled(bool on) {
     if (!d_.setupForm)
         return;
-    d_.setupForm->setEnabled("RadioBtnFVEnable_Setup", on);
-    d_.setupForm->setEnabled("RadioBtnFVDisable_Setup", on);
+    d_.setupForm->setEnabled(setup_names::kServiceEnable, on);
+    d_.setupForm->setEnabled(setup_names::kServiceDisable, on);
 }
 
 void RefreshCycle::resetList() {
@@ -42,9 +43,9 @@ void RefreshCycle::onRefreshTick() {
         d_.timerGetFVPage->setInterval(interval);
     d_.state->offline = true;
     d_.timerGetFVPage->setEnabled(false);
-    d_.mainForm->setVisible(main_names::CommandSent, false);
+    d_.mainForm->setVisible(main_names::kCommandSent, false);
     if (!d_.queue || !d_.queue->holdsFailure())
-        d_.mainForm->setVisible(main_names::UploadFailure, false);
+        d_.mainForm->setVisible(main_names::kUploadFailure, false);
 
     if (d_.records->connection().ServerAddress.trimmed().isEmpty()) {
         // No router set up yet (first start): the tick fails without asking anybody, and
@@ -104,21 +105,21 @@ void RefreshCycle::startGeneralRead() {
 void RefreshCycle::onReportFetched() {
     RefreshState& s = *d_.state;
     if (s.offline) {
-        d_.mainForm->setVisible(main_names::UploadStatus, false);
+        d_.mainForm->setVisible(main_names::kUploadStatus, false);
         setServiceChoiceEnabled(false);
         ++s.failureCounter;
         if (s.failureCounter <= kGraceFailures)
             return;
-        d_.mainForm->setText(main_names::ConnectStatus, (*d_.texts)[Msg::FormMainMsg5]);
+        d_.mainForm->setText(main_names::kConnectStatus, (*d_.texts)[Msg::FormMainMsg5]);
         showConnected(false);
         s.failureCounter = kGraceFailures + 1;
         // Offline shown: the list must not pass its last speeds off as live.
         d_.model->markRouterRowsStale();
         return;
     }
-    d_.mainForm->setVisible(main_names::FetchFailure, false);
+    d_.mainForm->setVisible(main_names::kFetchFailure, false);
     setServiceChoiceEnabled(true);
-    d_.mainForm->setText(main_names::ConnectStatus, (*d_.texts)[Msg::FormMainMsg6]);
+    d_.mainForm->setText(main_names::kConnectStatus, (*d_.texts)[Msg::FormMainMsg6]);
     showConnected(true);
     if (s.failureCounter != 0) {
         if (d_.retryUploads)

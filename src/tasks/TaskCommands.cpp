@@ -15,9 +15,9 @@ struct CommandInfo {
 };
 
 constexpr CommandInfo kCommands[] = {
-    {main_names::RemoveButton, "Remove"},        {main_names::PauseButton, "Pause"},
-    {main_names::ResumeButton, "Resume"},        {main_names::PauseAllButton, "Pause All"},
-    {main_names::ResumeAllButton, "Resume All"}, {main_names::ClearButton, "Clear Complete"},
+    {main_names::kRemoveButton, "Remove"},        {main_names::kPauseButton, "Pause"},
+    {main_names::kResumeButton, "Resume"},        {main_names::kPauseAllButton, "Pause All"},
+    {main_names::kResumeAllButton, "Resume All"}, {main_names::kClearButton, "Clear Complete"},
 };
 
 const CommandInfo& info(TaskCommand command) {

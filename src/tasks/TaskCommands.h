@@ -44,7 +44,7 @@ class TaskCommands {
         std::function<bool(const QString& taskName)> confirmRemove;
     };
 
-    static constexpr const char* kLabelSent = main_names::CommandSent;
+    static constexpr const char* kLabelSent = main_names::kCommandSent;
 
     explicit TaskCommands(Deps deps);
 

@@ -16,10 +16,10 @@ UpdateFlow::UpdateFlow(Context context, Timer& animation, QObject* parent)
     : QObject(parent), context_(std::move(context)), animation_(animation) {
     animation_.setInterval(1000);
     animation_.setHandler([this] { animationTick(); });
-    form_.setEnabled(n::UpdateButton, false);
-    form_.setVisible(n::UpdateMessage, false);
-    form_.setVisible(n::ProgressLabel, false);
-    form_.setVisible(n::ProgressBar, false);
+    form_.setEnabled(n::kUpdateButton, false);
+    form_.setVisible(n::kUpdateMessage, false);
+    form_.setVisible(n::kProgressLabel, false);
+    form_.setVisible(n::kProgressBar, false);
 }
 
 UpdateFlow::~UpdateFlow() {
@@ -41,13 +41,13 @@ QString UpdateFlow::packagePath() const {
 }
 
 void UpdateFlow::formShow() {
-    form_.setText(n::ProgressLabel, messages_[Msg::FormUpdateMag0] + QStringLiteral("..."));
-    form_.setText(n::NowVersionValue, context_.currentVersion);
-    form_.setText(n::NewVersionValue, QString());
-    form_.setText(n::ReleaseNote, QString());
-    form_.setEnabled(n::UpdateButton, false);
+    form_.setText(n::kProgressLabel, messages_[Msg::FormUpdateMag0] + QStringLiteral("..."));
+    form_.setText(n::kNowVersionValue, context_.currentVersion);
+    form_.setText(n::kNewVersionValue, QString());
+    form_.setText(n::kReleaseNote, QString());
+    form_.setEnabled(n::kUpdateButton, false);
     counter_ = 0;
-    form_.setVisible(n::UpdateMessage, false);
+    form_.setVisible(n::kUpdateMessage, false);
     published_ = {};
     releaseNoteName_.clear();
     packageName_.clear();
@@ -60,15 +60,15 @@ void UpdateFlow::formShow() {
 }
 
 void UpdateFlow::updateClicked() {
-    if (stage_ != Stage::Waiting || !form_.enabled(n::UpdateButton) || packageName_.isEmpty())
+    if (stage_ != Stage::Waiting || !form_.enabled(n::kUpdateButton) || packageName_.isEmpty())
         return;
     if (packageKept_) {
         handOverPackage();
         return;
     }
     animation_.setEnabled(true);
-    form_.setEnabled(n::UpdateButton, false);
-    form_.setVisible(n::UpdateMessage, false);
+    form_.setEnabled(n::kUpdateButton, false);
+    form_.setVisible(n::kUpdateMessage, false);
     VersionCheckJob job;
     job.packageUrl = context_.site.fileUrl(packageName_);
     job.checksumUrl = context_.site.checksumUrl(packageName_);
@@ -93,8 +93,8 @@ void UpdateFlow::startRun(VersionCheckJob job) {
     cancel_ = job.cancel;
     const int run = ++run_;
     // The run shows the progress controls as it starts.
-    form_.setVisible(n::ProgressLabel, true);
-    form_.setVisible(n::ProgressBar, true);
+    form_.setVisible(n::kProgressLabel, true);
+    form_.setVisible(n::kProgressBar, true);
     onProgress(0, 0);
     VersionCheck::start(
         this, std::move(job), online_,
@@ -131,7 +131,7 @@ void UpdateFlow::runDone(const VersionCheckResult& result) {
             break;
     }
     animation_.setEnabled(false);
-    form_.setText(n::ProgressLabel,
+    form_.setText(n::kProgressLabel,
                   online_ ? messages_[Msg::FormUpdateMag2] : messages_[Msg::FormUpdateMag5]);
     if (result.failure == TransferFailure::Untrusted)
         showMessage(client_[Ct::UpdateUntrusted]);
@@ -140,7 +140,7 @@ void UpdateFlow::runDone(const VersionCheckResult& result) {
 
 void UpdateFlow::versionPass(const VersionCheckResult& result) {
     published_ = parseVersionInfo(result.versionInfo.toStdString());
-    form_.setText(n::NewVersionValue, published_.dotted);
+    form_.setText(n::kNewVersionValue, published_.dotted);
     stage_ = Stage::Done;
     if (published_.dotted.isEmpty()) {
         if (result.online)
@@ -161,10 +161,10 @@ void UpdateFlow::notePass(const VersionCheckResult& result) {
             ReleaseNoteReader::read(result.releaseNote, context_.simplifiedChinese);
         if (!note.problem.isEmpty())
             DebugLog::write(QStringLiteral("TFormUpdate: ") + note.problem);
-        form_.setText(n::ReleaseNote, form_.text(n::ReleaseNote) + note.text);
+        form_.setText(n::kReleaseNote, form_.text(n::kReleaseNote) + note.text);
     }
     const bool newer = isNewerVersion(published_.dotted, context_.currentVersion);
-    form_.setEnabled(n::UpdateButton, newer);
+    form_.setEnabled(n::kUpdateButton, newer);
     showMessage(newer ? messages_[Msg::FormUpdateMag3] : messages_[Msg::FormUpdateMag4]);
     stage_ = newer ? Stage::Waiting : Stage::Done;
 }
@@ -187,13 +187,13 @@ void UpdateFlow::packagePass(const VersionCheckResult& result) {
             break;
     }
     // The user may try again.
-    form_.setEnabled(n::UpdateButton, true);
+    form_.setEnabled(n::kUpdateButton, true);
 }
 
 void UpdateFlow::handOverPackage() {
     const QString path = packagePath();
     stage_ = Stage::Opening;
-    form_.setEnabled(n::UpdateButton, false);
+    form_.setEnabled(n::kUpdateButton, false);
     auto told = [this, flow = QPointer<UpdateFlow>(this), run = run_,
                  path](DesktopOpener::Result result) {
         // Dropped when the window closed meanwhile.
@@ -204,7 +204,7 @@ void UpdateFlow::handOverPackage() {
                         .arg(path));
         // Nothing left to do once the installer has it; otherwise Update hands it over again.
         stage_ = opened ? Stage::Done : Stage::Waiting;
-        form_.setEnabled(n::UpdateButton, !opened);
+        form_.setEnabled(n::kUpdateButton, !opened);
         emit runEnded();
     };
     if (context_.openPackage)
@@ -214,15 +214,15 @@ void UpdateFlow::handOverPackage() {
 }
 
 void UpdateFlow::showMessage(const QString& text) {
-    form_.setText(n::UpdateMessage, text);
-    form_.setVisible(n::UpdateMessage, true);
+    form_.setText(n::kUpdateMessage, text);
+    form_.setVisible(n::kUpdateMessage, true);
 }
 
 void UpdateFlow::animationTick() {
     static const char* const kDots[] = {".", "...", "........"};
     const QString message = stage_ == Stage::Downloading ? messages_[Msg::FormUpdateMag1]
                                                          : messages_[Msg::FormUpdateMag0];
-    form_.setText(n::ProgressLabel, message + QLatin1String(kDots[counter_ % 3]));
+    form_.setText(n::kProgressLabel, message + QLatin1String(kDots[counter_ % 3]));
     ++counter_;
 }
 

@@ -22,6 +22,7 @@
 #include "i18n/ClientTexts.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DesktopOpener.h"
+#include "form/UpdateControlNames.h"
 #include "update/UpdateSite.h"
 #include "update/VersionCheck.h"
 #include "update/VersionText.h"
@@ -84,7 +85,7 @@ class UpdateFlow final : public QObject {
 
     Context context_;
     Timer& animation_;
-    FormState form_;
+    FormState form_{update_names::kAll};
     MessageTexts messages_;
     ClientTexts client_;
     Stage stage_ = Stage::Idle;

@@ -42,11 +42,11 @@ class UploadQueue : public QueueRowSource {
     using TransferStarter = std::function<void(const UploadTransfer& info, Done done)>;
 
     // Control names of the main window that the queue writes.
-    static inline const QString kStatusLine = QString::fromLatin1(main_names::UploadStatus);
-    static inline const QString kFailureLine = QString::fromLatin1(main_names::UploadFailure);
-    static inline const QString kCountDown = QString::fromLatin1(main_names::UploadCountdown);
-    static inline const QString kRetryButton = QString::fromLatin1(main_names::RetryButton);
-    static inline const QString kDeleteButton = QString::fromLatin1(main_names::DeleteButton);
+    static inline const QString kStatusLine = QString::fromLatin1(main_names::kUploadStatus);
+    static inline const QString kFailureLine = QString::fromLatin1(main_names::kUploadFailure);
+    static inline const QString kCountDown = QString::fromLatin1(main_names::kUploadCountdown);
+    static inline const QString kRetryButton = QString::fromLatin1(main_names::kRetryButton);
+    static inline const QString kDeleteButton = QString::fromLatin1(main_names::kDeleteButton);
 
     UploadQueue(FormState& form, Timers timers, TransferStarter startTransfer, Hooks hooks = {});
 

@@ -373,9 +373,9 @@ class FaultRun {
     }
 
     bool online() const {
-        return core_->mainForm().text(main_names::ConnectStatus) ==
+        return core_->mainForm().text(main_names::kConnectStatus) ==
                    MessageTexts::english()[Msg::FormMainMsg6] &&
-               core_->mainForm().visible(main_names::OnlinePicture);
+               core_->mainForm().visible(main_names::kOnlinePicture);
     }
     int routerRows() const {
         int n = 0;

@@ -60,7 +60,7 @@ class DetectionE2E : public ::testing::Test {
     void onTheAccountPage() {
         wizard->start();
         wizard->show(WizardPage::Account);
-        pages().setVisible(setup_names::FinishButton, false);
+        pages().setVisible(setup_names::kFinishButton, false);
     }
 
     void makeClient(const std::vector<QString>& subnetTargets) {
@@ -85,11 +85,11 @@ class DetectionE2E : public ::testing::Test {
         ServerDetection::Hooks hooks;
         hooks.ended = [this] {
             ++ended;
-            pageWhenEnded = pages().text(setup_names::PageShowing);
-            finishWhenEnded = pages().visible(setup_names::FinishButton);
+            pageWhenEnded = pages().text(setup_names::kPageShowing);
+            finishWhenEnded = pages().visible(setup_names::kFinishButton);
         };
         hooks.connectionTest = [this] {
-            pages().setText(setup_names::WizardFailure1, accountAnswer);
+            pages().setText(setup_names::kWizardFailure1, accountAnswer);
         };
         wizard = std::make_unique<WizardState>(pages());
         detection =
@@ -154,14 +154,14 @@ TEST_F(DetectionE2E, EveryRouterThatPassesFillsTheListsInTableOrder) {
               pages().items("ComboBoxLocalIP_Setup"));
     // The first entry ends in the fields; the router without the service was skipped.
     EXPECT_EQ(pages().text("EditLocalIP_Setup"), "127.0.0.3 (KR-ALPHA)");
-    EXPECT_EQ(pages().text(setup_names::Port), alphaPort);
-    EXPECT_EQ(pages().text(setup_names::WizardLocalAddress), "127.0.0.2");  // the last one
-    EXPECT_EQ(pages().text(setup_names::DdnsName), "abc");
-    EXPECT_TRUE(pages().checked(setup_names::Local));
+    EXPECT_EQ(pages().text(setup_names::kPort), alphaPort);
+    EXPECT_EQ(pages().text(setup_names::kWizardLocalAddress), "127.0.0.2");  // the last one
+    EXPECT_EQ(pages().text(setup_names::kDdnsName), "abc");
+    EXPECT_TRUE(pages().checked(setup_names::kLocal));
     EXPECT_EQ(pages().text("LabelFVDetectMsg_Setup"), "Server found");
     EXPECT_EQ(pages().tone("LabelFVDetectMsg_Setup"), MessageTone::Success);
-    EXPECT_TRUE(pages().enabled(setup_names::DetectButton));
-    EXPECT_TRUE(pages().enabled(setup_names::OkPanel));
+    EXPECT_TRUE(pages().enabled(setup_names::kDetectButton));
+    EXPECT_TRUE(pages().enabled(setup_names::kOkPanel));
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(callsOf(0).empty()) << "the library is only used on the wizard's account page";
 }
@@ -175,8 +175,8 @@ TEST_F(DetectionE2E, NoRouterWithTheServiceSaysWhy) {
     EXPECT_EQ(pages().tone("LabelFVDetectMsg_Setup"), MessageTone::Warning);
     EXPECT_TRUE(pages().items("ComboBoxLocalIP_Setup").isEmpty());
     EXPECT_EQ(pages().text("EditLocalIP_Setup"), "");
-    EXPECT_EQ(pages().text(setup_names::Port), "");
-    EXPECT_TRUE(pages().enabled(setup_names::TestButton));
+    EXPECT_EQ(pages().text(setup_names::kPort), "");
+    EXPECT_TRUE(pages().enabled(setup_names::kTestButton));
 }
 
 TEST_F(DetectionE2E, OnTheAccountPageAPublicRouterGetsItsDdnsName) {
@@ -184,16 +184,16 @@ TEST_F(DetectionE2E, OnTheAccountPageAPublicRouterGetsItsDdnsName) {
         {{"127.0.0.2", "KR-PUBLIC", 5}, {"127.0.0.3", "KR-BEHIND", 6, true, "", "192.168.1.20"}});
     makeClient({"127.0.0.3"});
     onTheAccountPage();
-    pages().setText(setup_names::WizardAuthMethod, "https");
-    pages().setText(setup_names::WizardAuthPort, QString::number(authPort));
-    pages().setText(setup_names::WizardUserName, "admin");
-    pages().setText(setup_names::WizardPassword, "admin");
+    pages().setText(setup_names::kWizardAuthMethod, "https");
+    pages().setText(setup_names::kWizardAuthPort, QString::number(authPort));
+    pages().setText(setup_names::kWizardUserName, "admin");
+    pages().setText(setup_names::kWizardPassword, "admin");
     detect(2);
 
     // MAC 00:1A:2B:3C:4D:05 -> its digest, under the maker's domain.
     const QString host = ddnsHostNameForMac("00:1A:2B:3C:4D:05");
-    EXPECT_EQ(pages().text(setup_names::DdnsName), host.section('.', 0, 0));
-    EXPECT_EQ(pages().text(setup_names::WizardDdnsName), host.section('.', 0, 0));
+    EXPECT_EQ(pages().text(setup_names::kDdnsName), host.section('.', 0, 0));
+    EXPECT_EQ(pages().text(setup_names::kWizardDdnsName), host.section('.', 0, 0));
     auto verbsOf = [this](std::size_t router) {
         std::vector<std::string> verbs;
         for (const auto& c : callsOf(router))
@@ -206,12 +206,12 @@ TEST_F(DetectionE2E, OnTheAccountPageAPublicRouterGetsItsDdnsName) {
                                                     "DDNSCONFIG", "RESTART"}));
     EXPECT_EQ(sims[0]->profile().get().ddnsHost, host.toStdString());
     EXPECT_EQ(sims[1]->profile().get().ddnsHost, "") << "a private WAN address gets no name";
-    EXPECT_EQ(pages().text(setup_names::PageShowing), "tabSheetSetupWizard3");
+    EXPECT_EQ(pages().text(setup_names::kPageShowing), "tabSheetSetupWizard3");
     EXPECT_EQ(wizard->page(), WizardPage::Done);
     EXPECT_EQ(wizard->okPanel(), WizardState::OkPanel::Finish);
-    EXPECT_TRUE(pages().visible(setup_names::FinishButton));
-    EXPECT_FALSE(pages().visible(setup_names::NextButton));
-    EXPECT_FALSE(pages().visible(setup_names::SkipPanel)) << "nothing is left to skip";
+    EXPECT_TRUE(pages().visible(setup_names::kFinishButton));
+    EXPECT_FALSE(pages().visible(setup_names::kNextButton));
+    EXPECT_FALSE(pages().visible(setup_names::kSkipPanel)) << "nothing is left to skip";
     // The busy overlay went while the account page still showed, before Finish.
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(pageWhenEnded, "tabSheetSetupWizard2");
@@ -223,9 +223,9 @@ TEST_F(DetectionE2E, OnTheAccountPageNothingFoundEndsBeforeTheAddressPage) {
     startRouters({{"127.0.0.2", "KR-OLD", 1, false}});
     makeClient({});
     onTheAccountPage();
-    pages().setText(setup_names::WizardUserName, "admin");
+    pages().setText(setup_names::kWizardUserName, "admin");
     detect(1);
-    EXPECT_EQ(pages().text(setup_names::PageShowing), "tabSheetSetupWizard1");
+    EXPECT_EQ(pages().text(setup_names::kPageShowing), "tabSheetSetupWizard1");
     EXPECT_EQ(wizard->page(), WizardPage::Address);
     EXPECT_EQ(wizard->okPanel(), WizardState::OkPanel::Finish);
     EXPECT_EQ(ended, 1);
@@ -240,16 +240,16 @@ TEST_F(DetectionE2E, ARefusedAccountStaysOnTheAccountPage) {
     onTheAccountPage();
     accountAnswer = "Invalid username or password";
     detect(1);
-    EXPECT_EQ(pages().text(setup_names::WizardFailure1),
+    EXPECT_EQ(pages().text(setup_names::kWizardFailure1),
               "Invalid username or password, Maybe,you Should update to latest on the server.");
-    EXPECT_TRUE(pages().visible(setup_names::WizardFailure1));
-    EXPECT_FALSE(pages().visible(setup_names::WizardFailure2)) << "said once";
-    EXPECT_EQ(pages().tone(setup_names::WizardFailure1), MessageTone::Warning);
-    EXPECT_EQ(pages().text(setup_names::PageShowing), "tabSheetSetupWizard2");
+    EXPECT_TRUE(pages().visible(setup_names::kWizardFailure1));
+    EXPECT_FALSE(pages().visible(setup_names::kWizardFailure2)) << "said once";
+    EXPECT_EQ(pages().tone(setup_names::kWizardFailure1), MessageTone::Warning);
+    EXPECT_EQ(pages().text(setup_names::kPageShowing), "tabSheetSetupWizard2");
     EXPECT_EQ(wizard->okPanel(), WizardState::OkPanel::Next) << "the account is tried again";
     EXPECT_TRUE(callsOf(0).empty());
     EXPECT_EQ(ended, 1);
-    EXPECT_TRUE(pages().enabled(setup_names::DetectButton));
+    EXPECT_TRUE(pages().enabled(setup_names::kDetectButton));
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ class ServiceSwitchE2E : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(sim.start(&error)) << error;
         records.setConnection(test::connectionTo(sim));
-        setupForm.setText(n::WizardAuthMethod, "http");
-        setupForm.setText(n::WizardAuthPort, "8443");
+        setupForm.setText(n::kWizardAuthMethod, "http");
+        setupForm.setText(n::kWizardAuthPort, "8443");
     }
     void TearDown() override { test::recordRequests(sim); }
 
@@ -194,8 +194,8 @@ TEST_F(ServiceSwitchE2E, AuthenticationMethodChoosesPortAndTls) {
                                          o.serviceSwitch.settleMs = 0;
                                      }};
         fresh.core().records().setConnection(test::connectionTo(sim));
-        fresh.core().setupForm().setText(n::WizardAuthMethod, c.method);
-        fresh.core().setupForm().setText(n::WizardAuthPort, c.portText);
+        fresh.core().setupForm().setText(n::kWizardAuthMethod, c.method);
+        fresh.core().setupForm().setText(n::kWizardAuthPort, c.portText);
         PortOverride target(c.overridePort);
         sim.clearUtilityCalls();
         int result = 1;
@@ -225,13 +225,13 @@ TEST_F(ServiceSwitchE2E, ProbeThatChangesTheChoiceSwitchesTheService) {
         return AppListProbeOutcome{parse.serviceLineFound && parse.complete, probe.get().enabled,
                                    probe.get()};
     };
-    setupForm.setChecked(n::ServiceEnable, false);
-    setupForm.setChecked(n::ServiceDisable, true);
+    setupForm.setChecked(n::kServiceEnable, false);
+    setupForm.setChecked(n::kServiceDisable, true);
 
     // The router says "on" while the page shows "off": the choice moves and the service is
     // switched on with the same value.
     onAppListProbed(setupForm, probed());
-    EXPECT_TRUE(setupForm.checked(n::ServiceEnable));
+    EXPECT_TRUE(setupForm.checked(n::kServiceEnable));
     runner.runAll();
     EXPECT_EQ(commandsOf(sim.utilityCalls()), (Commands{"AUTH", "ENABLEFV 1"}));
     EXPECT_TRUE(serviceOn());
@@ -243,7 +243,7 @@ TEST_F(ServiceSwitchE2E, ProbeThatChangesTheChoiceSwitchesTheService) {
 
     // A probe without a service line never flips the choice.
     onAppListProbed(setupForm, AppListProbeOutcome{false, "no", {}});
-    EXPECT_TRUE(setupForm.checked(n::ServiceEnable));
+    EXPECT_TRUE(setupForm.checked(n::kServiceEnable));
     EXPECT_EQ(runner.pending(), 0u);
 
     // Switched off elsewhere: the next probe moves the choice and sends the same value.
@@ -252,7 +252,7 @@ TEST_F(ServiceSwitchE2E, ProbeThatChangesTheChoiceSwitchesTheService) {
     ASSERT_TRUE(off.serviceLineRead);
     EXPECT_EQ(off.enabled, "no");
     onAppListProbed(setupForm, off);
-    EXPECT_TRUE(setupForm.checked(n::ServiceDisable));
+    EXPECT_TRUE(setupForm.checked(n::kServiceDisable));
     runner.runAll();
     EXPECT_EQ(commandsOf(sim.utilityCalls()), (Commands{"ENABLEFV 0"}));
     EXPECT_FALSE(serviceOn());
@@ -260,10 +260,10 @@ TEST_F(ServiceSwitchE2E, ProbeThatChangesTheChoiceSwitchesTheService) {
 
 TEST_F(ServiceSwitchE2E, OptionClicksDriveTheSwitch) {
     PortOverride web(sim.port(Listener::Web));
-    setupForm.click(n::ServiceDisable);
+    setupForm.click(n::kServiceDisable);
     runner.runAll();
     EXPECT_FALSE(serviceOn());
-    setupForm.click(n::ServiceEnable);
+    setupForm.click(n::kServiceEnable);
     runner.runAll();
     EXPECT_TRUE(serviceOn());
     EXPECT_EQ(commandsOf(sim.utilityCalls()), (Commands{"AUTH", "ENABLEFV 0", "ENABLEFV 1"}));
@@ -277,7 +277,7 @@ TEST_F(ServiceSwitchE2E, SwitchRunsOffTheUiThreadAndKeepsTheOrder) {
     options.setupFilePath = dir.file("FVSetup.xml");
     ClientCore core(std::move(options));
     core.records().setConnection(test::connectionTo(sim));
-    core.setupForm().setText(n::WizardAuthMethod, "http");
+    core.setupForm().setText(n::kWizardAuthMethod, "http");
 
     std::vector<std::pair<bool, int>> reports;
     bool onCallerThread = true;

@@ -90,15 +90,15 @@ TEST_F(SetupAreaE2E, EnteringStopsTheRefreshAndReadsTheRouterIntoThePages) {
     sim.settings().setValue("Max_peer", "321");
     core().timers().refreshTimer().setEnabled(true);
     core().timers().listUpdateTimer().setEnabled(true);
-    pages().setText(setup_names::TestMessage, "old result");
+    pages().setText(setup_names::kTestMessage, "old result");
     flow->enter();
     EXPECT_TRUE(setupShowing);
     EXPECT_FALSE(listDrawing);
     EXPECT_FALSE(core().timers().refreshTimer().enabled());
     EXPECT_FALSE(core().timers().listUpdateTimer().enabled());
-    EXPECT_FALSE(pages().visible(setup_names::TestMessage));
-    EXPECT_TRUE(pages().text(setup_names::TestMessage).isEmpty());
-    EXPECT_EQ(pages().text(setup_names::PageShowing), "tabSheetSetupPage1");
+    EXPECT_FALSE(pages().visible(setup_names::kTestMessage));
+    EXPECT_TRUE(pages().text(setup_names::kTestMessage).isEmpty());
+    EXPECT_EQ(pages().text(setup_names::kPageShowing), "tabSheetSetupPage1");
     settle();
     EXPECT_EQ(pages().text("EditMaxCon_Setup"), "321");
 }
@@ -194,14 +194,14 @@ TEST_F(SetupAreaE2E, ConnectionApplyCommitsSavesAndEndsTheSession) {
 TEST_F(SetupAreaE2E, OkReturnsToTheTaskListAndRestartsTheRefresh) {
     flow->enter();
     settle();
-    pages().setText(setup_names::Port, "9999");  // a connection edit
+    pages().setText(setup_names::kPort, "9999");  // a connection edit
     flow->ok();
     EXPECT_FALSE(setupShowing);
     EXPECT_TRUE(listDrawing);
     EXPECT_TRUE(core().timers().refreshTimer().enabled());
     EXPECT_EQ(core().timers().refreshTimer().interval(), 500);
     EXPECT_TRUE(core().timers().listUpdateTimer().enabled());
-    EXPECT_EQ(core().mainForm().text(main_names::ConnectStatus),
+    EXPECT_EQ(core().mainForm().text(main_names::kConnectStatus),
               MessageTexts::english()[Msg::FormMainMsg5]);
     EXPECT_FALSE(core().setupRules().connectionFieldsChanged());
 }
@@ -249,7 +249,7 @@ TEST_F(SetupAreaE2E, OkWithUnappliedChangesAsksAndDoesWhatTheAnswerSays) {
         EXPECT_EQ(left, c.answer != U::Stay) << c.what;
         EXPECT_EQ(setupShowing, c.answer == U::Stay) << c.what;
         if (c.answer == U::Stay) {
-            EXPECT_EQ(pages().text(setup_names::PageShowing), SetupAreaFlow::sheetName(c.page))
+            EXPECT_EQ(pages().text(setup_names::kPageShowing), SetupAreaFlow::sheetName(c.page))
                 << c.what;
             EXPECT_EQ(pages().text(c.field), c.changed) << c.what;
             flow->returnToTaskList();
@@ -295,7 +295,7 @@ TEST_F(SetupAreaE2E, ApplyingOnLeavingKeepsThePagesChecks) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], (std::vector<Page>{Page::Connection, Page::Nzb}));
     EXPECT_TRUE(setupShowing);
-    EXPECT_EQ(pages().text(setup_names::PageShowing), "tabSheetSetupPage3");
+    EXPECT_EQ(pages().text(setup_names::kPageShowing), "tabSheetSetupPage3");
     EXPECT_TRUE(pages().visible("LabelNZBErrMag_Setup"));
     EXPECT_EQ(pages().text("LabelNZBErrMag_Setup"), "Please key in the USENET Server address.");
     settle();
@@ -346,17 +346,17 @@ TEST_F(SetupAreaE2E, DiscardingRestoresThePagesThroughTheirRules) {
     ASSERT_FALSE(pages().checked("ChkBoxDefaultPort_Setup"));
     pages().setChecked("ChkBoxDefaultPort_Setup", true);
     ASSERT_EQ(pages().text("EditInPort_Setup"), "51413");
-    pages().click(setup_names::Remote);
+    pages().click(setup_names::kRemote);
     answer = SetupAreaFlow::Unapplied::Discard;
     EXPECT_TRUE(flow->ok());
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_FALSE(pages().checked("ChkBoxDefaultPort_Setup"));
     EXPECT_EQ(pages().text("EditInPort_Setup"), "6000");
     EXPECT_TRUE(pages().enabled("EditInPort_Setup"));
-    EXPECT_TRUE(pages().checked(setup_names::Local));
-    EXPECT_FALSE(pages().checked(setup_names::Remote));
-    EXPECT_TRUE(pages().enabled(setup_names::LocalAddressList)) << "the local mode's enabling";
-    EXPECT_EQ(core().mainForm().text(main_names::ConnectStatus), QString())
+    EXPECT_TRUE(pages().checked(setup_names::kLocal));
+    EXPECT_FALSE(pages().checked(setup_names::kRemote));
+    EXPECT_TRUE(pages().enabled(setup_names::kLocalAddressList)) << "the local mode's enabling";
+    EXPECT_EQ(core().mainForm().text(main_names::kConnectStatus), QString())
         << "nothing changed, so no call to set the address up";
     settle();
     EXPECT_EQ(appliesOf("BT"), 0u);

@@ -17,12 +17,14 @@
 
 #include "../unit/upload/Bencode.h"
 #include "ClientSettingsFile.h"
+#include "FormWidgets.h"
 #include "MessageBoxAnswer.h"
 #include "RouterClientFixture.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "form/MainControlNames.h"
 #include "i18n/MessageTexts.h"
+#include "form/SetupControlNames.h"
 #include "tasks/TaskListModel.h"
 #include "ui/main/RunningClient.h"
 #include "ui/skin/ImageButton.h"
@@ -392,8 +394,9 @@ TEST_F(ClientWindow, RouterSwitchedOffAndOn) {
 }
 
 // Every control name the logic writes into the main window's form (connection status, the
-// command-sent line, the upload lines after a failure and a success) is a widget of the
-// window, so nothing the logic shows goes nowhere.
+// command-sent line, the upload lines after a failure and a success) and into the setup
+// form (the setup area's pages, its connection test and checks, the wizard's pages and
+// messages) is a widget of the window, so nothing the logic shows goes nowhere.
 TEST_F(ClientWindow, EveryNameTheLogicWritesIsAWidgetOfTheWindow) {
     addTask("7", "first.iso");
     const QString path = writeTorrent("n.torrent", {{1000, {"n.mkv"}, {}}});
@@ -407,11 +410,33 @@ TEST_F(ClientWindow, EveryNameTheLogicWritesIsAWidgetOfTheWindow) {
     client->core().retrySending();
     ASSERT_TRUE(waitFor([&] { return client->core().queue().transfersFinished() >= 2; }, 15000));
     QTest::qWait(1200);  // a count-down tick
-    const QStringList names = client->core().mainForm().names();
-    EXPECT_GE(names.size(), 10);
-    for (const QString& name : names) {
-        EXPECT_NE(client->window().findChild<QWidget*>(name), nullptr) << name.toStdString();
-    }
+    EXPECT_GE(client->core().mainForm().names().size(), 10);
+    expectEveryControlIsAWidget(client->core().mainForm(), client->window());
+
+    // The setup area: its pages, the connection test, a page's checks and the wizard.
+    press(main_names::kSetupButton);
+    press(setup_names::kTestButton);
+    ASSERT_TRUE(waitFor([&] { return find(setup_names::kTestButton)->isEnabled(); }, 10000));
+    QTest::mouseClick(find(QStringLiteral("lab_Setup_tabSheetNZB")), Qt::LeftButton);
+    press(setup_names::kApplyPanel);
+    EXPECT_TRUE(find(setup_names::kNzbMessage)->isVisible());
+    QTest::mouseClick(find(QStringLiteral("lab_Setup_tabSheetConnection")), Qt::LeftButton);
+    press(setup_names::kWizardButton);
+    ASSERT_TRUE(client->wiring().wizard().showing());
+    press(setup_names::kOkPanel);  // Next: the account page
+    press(setup_names::kOkPanel);  // no account: the page says so
+    EXPECT_TRUE(find(setup_names::kWizardNoAccount)->isVisible());
+    press(setup_names::kSkipPanel);
+    EXPECT_GE(client->core().setupForm().names().size(), 50);
+    expectEveryControlIsAWidget(client->core().setupForm(), client->window());
+}
+
+// Every control the main window's and the setup form's name tables declare is a widget of
+// the window (the setup area and the wizard's pages are part of it).
+TEST_F(ClientWindow, EveryDeclaredNameIsAWidgetOfTheWindow) {
+    launch();
+    expectEveryNameIsAWidget(main_names::kAll, client->window());
+    expectEveryNameIsAWidget(setup_names::kAll, client->window());
 }
 
 // The Settings button opens the setup area with the router's settings read into its pages;

@@ -358,11 +358,11 @@ class EveryWindowInEveryLanguage : public LanguageClient,
         wizard.next();  // no account given: the page says so
         form.click(QStringLiteral("RadioBtnAdvanced_SetupWizard2"));
         ASSERT_TRUE(find("panel_SetupWizard2_Advanced")->isVisibleTo(&main));
-        form.setVisible(n::WizardFailure2, true);
+        form.setVisible(n::kWizardFailure2, true);
         expectWhole(&main, "wizard account, advanced");
 
-        form.setText(n::PageShowing, QStringLiteral("tabSheetSetupWizard1"));
-        click(find(n::WizardRemote));
+        form.setText(n::kPageShowing, QStringLiteral("tabSheetSetupWizard1"));
+        click(find(n::kWizardRemote));
         form.setVisible("Lab_SetupWizard1_Dec0", false);
         form.setVisible("Lab_SetupWizard1_Dec2", true);
         form.setMessage("Lab_SetupWizard1_Detect2_Dec0",
@@ -371,7 +371,7 @@ class EveryWindowInEveryLanguage : public LanguageClient,
         form.setVisible("Lab_SetupWizard1_Detect2_Dec0", true);
         expectWhole(&main, "wizard address, test failed");
 
-        form.setText(n::PageShowing, QStringLiteral("tabSheetSetupWizard3"));
+        form.setText(n::kPageShowing, QStringLiteral("tabSheetSetupWizard3"));
         expectWhole(&main, "wizard completion");
 
         client->wiring().showBusyOverlay();
@@ -452,7 +452,7 @@ TEST_P(EveryWindowInEveryLanguage, ShowsEveryTextWhole) {
     click(find("Btn_SetupWizard_Setup"));
     ASSERT_TRUE(client->wiring().wizard().showing());
     for (int page = 0; page < 4; ++page) {
-        client->core().setupForm().setText(QString::fromLatin1(setup_names::PageShowing),
+        client->core().setupForm().setText(QString::fromLatin1(setup_names::kPageShowing),
                                            QStringLiteral("tabSheetSetupWizard%1").arg(page));
         expectWhole(&main, "wizard page " + std::to_string(page));
     }

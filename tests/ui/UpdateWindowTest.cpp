@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "FormWidgets.h"
 #include "ClientSettingsFile.h"
 #include "FakeDesktopHandler.h"
 #include "Simulator.h"
@@ -208,13 +209,13 @@ TEST_P(UpdateWindowChain, ComparesThePublishedVersion) {
     EXPECT_TRUE(w->isModal());
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
     const QString compact = QString::fromLatin1(GetParam().published).remove('.');
-    EXPECT_EQ(text(n::NowVersionValue), VersionInfo::programVersion());
-    EXPECT_EQ(text(n::NewVersionValue), QString::fromLatin1(GetParam().published));
-    EXPECT_EQ(text(n::ProgressLabel), msg(Msg::FormUpdateMag2));
-    EXPECT_EQ(text(n::UpdateMessage),
+    EXPECT_EQ(text(n::kNowVersionValue), VersionInfo::programVersion());
+    EXPECT_EQ(text(n::kNewVersionValue), QString::fromLatin1(GetParam().published));
+    EXPECT_EQ(text(n::kProgressLabel), msg(Msg::FormUpdateMag2));
+    EXPECT_EQ(text(n::kUpdateMessage),
               GetParam().newer ? msg(Msg::FormUpdateMag3) : msg(Msg::FormUpdateMag4));
     EXPECT_EQ(find(w, "BtnOK_Update")->isEnabled(), GetParam().newer);
-    EXPECT_EQ(find<QPlainTextEdit>(w, n::ReleaseNote)->toPlainText(),
+    EXPECT_EQ(find<QPlainTextEdit>(w, n::kReleaseNote)->toPlainText(),
               QString::fromStdString(sim->updates().noteText("CHT")).replace("\r\n", "\n"));
     EXPECT_EQ(requestsTo(UpdateSite::kVersionPath), 1u);
     EXPECT_EQ(requestsTo("FV_" + compact.toStdString() + "_CHT_note.zip"), 1u);
@@ -242,7 +243,7 @@ TEST_F(UpdateWindowTest, UpdateKeepsTheVerifiedPackageAndOpensIt) {
     launch();
     ASSERT_NE(checkVersion(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
-    auto* bar = find<QProgressBar>(window(), n::ProgressBar);
+    auto* bar = find<QProgressBar>(window(), n::kProgressBar);
     std::vector<int> seen;
     QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int v) { seen.push_back(v); });
     update();
@@ -252,8 +253,8 @@ TEST_F(UpdateWindowTest, UpdateKeepsTheVerifiedPackageAndOpensIt) {
     QFile file(kept);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray::fromStdString(sim->updates().packageBytes()));
-    EXPECT_EQ(text(n::UpdateMessage), ct(Ct::UpdatePackageSaved).arg(kept));
-    EXPECT_EQ(text(n::ProgressLabel), msg(Msg::FormUpdateMag2));
+    EXPECT_EQ(text(n::kUpdateMessage), ct(Ct::UpdatePackageSaved).arg(kept));
+    EXPECT_EQ(text(n::kProgressLabel), msg(Msg::FormUpdateMag2));
     EXPECT_EQ(bar->maximum(), 300 * 1024);
     EXPECT_EQ(bar->value(), 300 * 1024);
     const auto between =
@@ -273,7 +274,7 @@ TEST_F(UpdateWindowTest, WithoutAHandlerThePackageStaysForTheUser) {
     const QString kept = QDir(downloads()).filePath(packageName());
     EXPECT_EQ(opened, QStringList{kept});
     EXPECT_EQ(downloadedFiles(), QStringList{packageName()});
-    EXPECT_EQ(text(n::UpdateMessage), ct(Ct::UpdatePackageNotOpened).arg(kept));
+    EXPECT_EQ(text(n::kUpdateMessage), ct(Ct::UpdatePackageNotOpened).arg(kept));
 }
 
 struct DownloadFault {
@@ -294,8 +295,8 @@ TEST_P(UpdateWindowDownloadFault, KeepsNothingAndSaysWhy) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
     GetParam().arrange(*sim);
     update();
-    EXPECT_EQ(text(n::UpdateMessage), ct(GetParam().message)) << GetParam().what;
-    EXPECT_EQ(text(n::ProgressLabel),
+    EXPECT_EQ(text(n::kUpdateMessage), ct(GetParam().message)) << GetParam().what;
+    EXPECT_EQ(text(n::kProgressLabel),
               GetParam().online ? msg(Msg::FormUpdateMag2) : msg(Msg::FormUpdateMag5));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(downloadedFiles().isEmpty()) << downloadedFiles().join(", ").toStdString();
@@ -339,6 +340,16 @@ INSTANTIATE_TEST_SUITE_P(Faults, UpdateWindowDownloadFault,
                                                          Ct::UpdateNoChecksum, true}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// Every control the update form declares is a widget of the update window, and everything
+// the flow wrote on its way is one of them.
+TEST_F(UpdateWindowTest, EveryDeclaredNameIsAWidgetOfTheWindow) {
+    launch();
+    ASSERT_NE(checkVersion(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
+    expectEveryNameIsAWidget(update_names::kAll, *window());
+    expectEveryControlIsAWidget(window()->flow().form(), *window());
+}
+
 // Without network, or with a certificate nobody vouched for: the first run fails, the label
 // reads "No Internet connected." and nothing else is asked for.
 TEST_F(UpdateWindowTest, OfflineStopsAfterTheVersionInfo) {
@@ -346,9 +357,9 @@ TEST_F(UpdateWindowTest, OfflineStopsAfterTheVersionInfo) {
     launch();
     ASSERT_NE(checkVersion(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
-    EXPECT_EQ(text(n::ProgressLabel), msg(Msg::FormUpdateMag5));
-    EXPECT_EQ(text(n::NewVersionValue), QString());
-    EXPECT_EQ(text(n::UpdateMessage), QString());
+    EXPECT_EQ(text(n::kProgressLabel), msg(Msg::FormUpdateMag5));
+    EXPECT_EQ(text(n::kNewVersionValue), QString());
+    EXPECT_EQ(text(n::kUpdateMessage), QString());
     EXPECT_FALSE(find(window(), "BtnOK_Update")->isEnabled());
 }
 
@@ -357,9 +368,9 @@ TEST_F(UpdateWindowTest, AnUntrustedCertificateIsRefused) {
     launch();
     ASSERT_NE(checkVersion(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
-    EXPECT_EQ(text(n::ProgressLabel), msg(Msg::FormUpdateMag5));
-    EXPECT_EQ(text(n::UpdateMessage), ct(Ct::UpdateUntrusted));
-    EXPECT_EQ(text(n::NewVersionValue), QString());
+    EXPECT_EQ(text(n::kProgressLabel), msg(Msg::FormUpdateMag5));
+    EXPECT_EQ(text(n::kUpdateMessage), ct(Ct::UpdateUntrusted));
+    EXPECT_EQ(text(n::kNewVersionValue), QString());
     EXPECT_FALSE(find(window(), "BtnOK_Update")->isEnabled());
     EXPECT_EQ(requestsTo(UpdateSite::kVersionPath), 0u) << "a request went over the refused TLS";
 }
@@ -371,7 +382,7 @@ TEST_F(UpdateWindowTest, CancelAbandonsTheDownload) {
     ASSERT_NE(checkVersion(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
     click(find(window(), "BtnOK_Update"));
-    auto* bar = find<QProgressBar>(window(), n::ProgressBar);
+    auto* bar = find<QProgressBar>(window(), n::kProgressBar);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 10000));
     QPointer<ui::UpdateWindow> w = window();
     click(find(w, "BtnCancel_Update"));
@@ -431,7 +442,7 @@ TEST_F(UpdateWindowTest, AHandOverThatFailsSaysSoAndUpdateTriesAgain) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
     const QString kept = QDir(downloads()).filePath(packageName());
     EXPECT_EQ(desktop.targets(), QStringList{kept});
-    EXPECT_EQ(text(n::UpdateMessage), ct(Ct::UpdatePackageNotOpened).arg(kept));
+    EXPECT_EQ(text(n::kUpdateMessage), ct(Ct::UpdatePackageNotOpened).arg(kept));
     QWidget* button = find(window(), "BtnOK_Update");
     EXPECT_TRUE(button->isEnabled()) << "Update can hand the package over again";
 
@@ -440,7 +451,7 @@ TEST_F(UpdateWindowTest, AHandOverThatFailsSaysSoAndUpdateTriesAgain) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window()->flow().stage() == UpdateFlow::Stage::Done; },
                                 10000));
     EXPECT_EQ(desktop.targets(), (QStringList{kept, kept}));
-    EXPECT_EQ(text(n::UpdateMessage), ct(Ct::UpdatePackageSaved).arg(kept));
+    EXPECT_EQ(text(n::kUpdateMessage), ct(Ct::UpdatePackageSaved).arg(kept));
     EXPECT_FALSE(button->isEnabled());
     click(button);
     QTest::qWait(500);

@@ -24,6 +24,7 @@
 
 #include <tuple>
 
+#include "FormWidgets.h"
 #include "LoopbackPort.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
@@ -222,6 +223,8 @@ TEST_F(WizardWindow, FirstStartFindsTheRouterAndFinishSavesTheConnection) {
     ASSERT_NE(online, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return online->isVisible(); }, 5000))
         << "the task list goes online with the found router";
+    // Whatever the wizard and the detection wrote is a widget of the window.
+    expectEveryControlIsAWidget(client->core().setupForm(), client->window());
 }
 
 // Nothing answers the search: the address page takes a typed address, and Finish saves it.

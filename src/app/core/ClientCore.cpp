@@ -5,6 +5,7 @@
 #include "platform/WorkerThread.h"
 #include "router/AppListFetch.h"
 #include "router/StandardRouterGateway.h"
+#include "form/MainControlNames.h"
 #include "settings/ConnectionCommit.h"
 #include "settings/FileTypeAssociation.h"
 #include "settings/RouterSettingsPages.h"
@@ -37,6 +38,8 @@ ClientCore::ClientCore(Options options)
     : ownedRecords_(std::make_unique<SettingsRecords>()),
       records_(*ownedRecords_),
       ctx_(records_, options.transport ? *options.transport : defaultHttpTransport()),
+      mainForm_(main_names::kAll),
+      setupForm_(setup_names::kAll),
       setupRules_(setupForm_, SetupFormKind::SetupPages),
       loginForms_(setupForm_, nullptr, texts_),
       timers_(options.makeTimer ? options.makeTimer
@@ -146,8 +149,8 @@ void ClientCore::makeServiceSwitch(Options& options) {
             });
         });
     };
-    bind(setup_names::ServiceEnable, true);
-    bind(setup_names::ServiceDisable, false);
+    bind(setup_names::kServiceEnable, true);
+    bind(setup_names::kServiceDisable, false);
 }
 
 void ClientCore::makeShareAccess(Options& options) {
@@ -312,8 +315,8 @@ void ClientCore::writeRouterSettings(int kind,
 void ClientCore::switchService(bool enable, ServiceSwitch::Done done) {
     ServiceSwitchRequest request;
     request.enable = enable;
-    request.authMethod = setupForm_.text(setup_names::WizardAuthMethod);
-    request.authPortText = setupForm_.text(setup_names::WizardAuthPort);
+    request.authMethod = setupForm_.text(setup_names::kWizardAuthMethod);
+    request.authPortText = setupForm_.text(setup_names::kWizardAuthPort);
     serviceSwitch_->request(request, std::move(done));
 }
 

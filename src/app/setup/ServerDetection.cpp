@@ -23,17 +23,16 @@
 namespace fv {
 namespace {
 
-constexpr const char* kDetectMessage = "LabelFVDetectMsg_Setup";
-constexpr const char* kWizardDetect = "Lab_SetupWizard1_Detect_Dec0";
-constexpr const char* kWizardDetect2 = "Lab_SetupWizard1_Detect2_Dec0";
-constexpr const char* kAddressLists[] = {"ComboBoxLocalIP_Setup", "ComboBoxFVPort_Setup",
-                                         "ComboBoxLocalIP_SetupWizard1",
-                                         "ComboBoxFVPort_SetupWizard1"};
+constexpr const char* kWizardDetect = setup_names::kWizardDetectMessage;
+constexpr const char* kWizardDetect2 = setup_names::kWizardDetectFailure;
+constexpr const char* kAddressLists[] = {setup_names::kLocalAddressList, setup_names::kComboBoxFVPort,
+                                         setup_names::kComboBoxLocalIPWizard1,
+                                         setup_names::kComboBoxFVPortWizard1};
 // Disabled while a detection runs.
-constexpr const char* kBusyControls[] = {setup_names::DetectButton,  setup_names::TestButton,
-                                         setup_names::OkPanel,       setup_names::ApplyPanel,
-                                         setup_names::BitTorrentTab, setup_names::NzbTab,
-                                         setup_names::AboutTab};
+constexpr const char* kBusyControls[] = {setup_names::kDetectButton,  setup_names::kTestButton,
+                                         setup_names::kOkPanel,       setup_names::kApplyPanel,
+                                         setup_names::kBitTorrentTab, setup_names::kNzbTab,
+                                         setup_names::kAboutTab};
 
 void addItem(FormState& form, const QString& list, const QString& entry) {
     form.setItems(list, form.items(list) << entry);
@@ -93,14 +92,14 @@ void ServerDetection::enableControls(bool on) {
 void ServerDetection::start() {
     FormState& f = parts_.setup;
     const MessageTexts& t = parts_.texts;
-    f.setMessage(kDetectMessage, t[Msg::FormSetupMsg0], MessageTone::Neutral);
-    f.setVisible(kDetectMessage, true);
+    f.setMessage(setup_names::kDetectMessage, t[Msg::FormSetupMsg0], MessageTone::Neutral);
+    f.setVisible(setup_names::kDetectMessage, true);
     if (wizardOnAccountPage()) {
         f.setMessage(kWizardDetect, t[Msg::FormSetupMsg0], MessageTone::Neutral);
         f.setVisible(kWizardDetect, true);
         f.setVisible(kWizardDetect2, false);
     }
-    f.setText(setup_names::TestMessage, QString());
+    f.setText(setup_names::kTestMessage, QString());
     walk_.reset();
     parts_.search.search();
     parts_.timer.setEnabled(true);
@@ -127,8 +126,8 @@ void ServerDetection::walkRow(std::size_t index) {
     }
     const QString ip = walk_->rows[index].ipAddress;
     const FormState& f = parts_.setup;
-    const ProbeTarget target{std::max(0, f.itemIndex("ComboBox_AuthMethod_Setup")),
-                             f.text("Edit_AuthPort_Setup")};
+    const ProbeTarget target{std::max(0, f.itemIndex(setup_names::kComboBoxAuthMethod)),
+                             f.text(setup_names::kEditAuthPort)};
     const RouterContext ctx = parts_.probeContext;
     auto port = std::make_shared<QString>();
     auto passed = std::make_shared<bool>(false);
@@ -168,20 +167,20 @@ void ServerDetection::rowProbed(std::size_t index, const QString& port, bool pas
 
 void ServerDetection::fillFoundRouter(const DiscoveredRouter& row, const QString& port) {
     FormState& f = parts_.setup;
-    f.setText(setup_names::Port, port);
-    f.setChecked(setup_names::Local, true);
-    f.setText("EditLocalIP_Setup", row.ipAddress);
+    f.setText(setup_names::kPort, port);
+    f.setChecked(setup_names::kLocal, true);
+    f.setText(setup_names::kEditLocalIP, row.ipAddress);
     const QString entry = row.device.isEmpty()
                               ? row.ipAddress
                               : QStringLiteral("%1 (%2)").arg(row.ipAddress, row.device);
-    addItem(f, "ComboBoxLocalIP_Setup", entry);
-    addItem(f, "ComboBoxLocalIP_SetupWizard1", entry);
-    f.setText(setup_names::Port, port);
-    addItem(f, "ComboBoxFVPort_Setup", port);
-    f.setText(setup_names::WizardLocalAddress, row.ipAddress);
-    f.setText("EditFVPort_SetupWizard1", port);
-    addItem(f, "ComboBoxFVPort_SetupWizard1", port);
-    f.setChecked("RadioBtn_SetupWizard1_Local", true);
+    addItem(f, setup_names::kLocalAddressList, entry);
+    addItem(f, setup_names::kComboBoxLocalIPWizard1, entry);
+    f.setText(setup_names::kPort, port);
+    addItem(f, setup_names::kComboBoxFVPort, port);
+    f.setText(setup_names::kWizardLocalAddress, row.ipAddress);
+    f.setText(setup_names::kEditFVPortWizard1, port);
+    addItem(f, setup_names::kComboBoxFVPortWizard1, port);
+    f.setChecked(setup_names::kRadioBtnWizard1Local, true);
 }
 
 void ServerDetection::pageSteps(const DiscoveredRouter& row) {
@@ -189,17 +188,17 @@ void ServerDetection::pageSteps(const DiscoveredRouter& row) {
     const bool earlyWizardPage =
         parts_.wizard.on(WizardPage::Welcome) || parts_.wizard.on(WizardPage::Address);
     if (row.ddnsName.isEmpty()) {
-        f.setChecked(setup_names::Local, true);
+        f.setChecked(setup_names::kLocal, true);
         if (earlyWizardPage)
-            f.setChecked("RadioBtn_SetupWizard1_Local", true);
+            f.setChecked(setup_names::kRadioBtnWizard1Local, true);
     } else if (isMakerDdnsName(row.ddnsName)) {
-        f.setText(setup_names::DdnsName, ddnsLabel(row.ddnsName));
+        f.setText(setup_names::kDdnsName, ddnsLabel(row.ddnsName));
         if (earlyWizardPage)
-            f.setText(setup_names::WizardDdnsName, f.text(setup_names::DdnsName));
+            f.setText(setup_names::kWizardDdnsName, f.text(setup_names::kDdnsName));
     } else {
-        f.setText(setup_names::OtherAddress, row.ddnsName);
+        f.setText(setup_names::kOtherAddress, row.ddnsName);
         if (earlyWizardPage)
-            f.setText(setup_names::WizardOtherAddress, row.ddnsName);
+            f.setText(setup_names::kWizardOtherAddress, row.ddnsName);
     }
 }
 
@@ -216,7 +215,7 @@ void ServerDetection::wizardSteps(std::size_t index) {
 void ServerDetection::afterConnectionTest(std::size_t index) {
     FormState& f = parts_.setup;
     const MessageTexts& t = parts_.texts;
-    if (f.text(setup_names::WizardFailure1) != t[Msg::FormSetupMsg3]) {
+    if (f.text(setup_names::kWizardFailure1) != t[Msg::FormSetupMsg3]) {
         if (hooks_.ended)
             hooks_.ended();
         const QString text =
@@ -230,11 +229,11 @@ void ServerDetection::afterConnectionTest(std::size_t index) {
         return;
     }
     const QString ip = walk_->rows[index].ipAddress;
-    const UtilityAddress address = utilityAddressFor(f.text(setup_names::WizardAuthMethod),
-                                                     f.text(setup_names::WizardAuthPort));
+    const UtilityAddress address = utilityAddressFor(f.text(setup_names::kWizardAuthMethod),
+                                                     f.text(setup_names::kWizardAuthPort));
     const std::string host = ip.toStdString();
-    const std::string user = f.text(setup_names::WizardUserName).toStdString();
-    const std::string password = f.text(setup_names::WizardPassword).toStdString();
+    const std::string user = f.text(setup_names::kWizardUserName).toStdString();
+    const std::string password = f.text(setup_names::kWizardPassword).toStdString();
     if (!walk_->handle)
         walk_->handle = PELUtil_Init(0, 0, 0, nullptr);
     const PELHANDLE handle = walk_->handle;
@@ -304,15 +303,15 @@ void ServerDetection::wanAddressRead(std::size_t index, const QString& wan) {
 
 void ServerDetection::ddnsSet(const QString& hostName) {
     FormState& f = parts_.setup;
-    f.setText(setup_names::DdnsName, ddnsLabel(hostName));
-    f.setText(setup_names::WizardDdnsName, f.text(setup_names::DdnsName));
+    f.setText(setup_names::kDdnsName, ddnsLabel(hostName));
+    f.setText(setup_names::kWizardDdnsName, f.text(setup_names::kDdnsName));
 }
 
 void ServerDetection::knownDdnsName(const QString& name) {
     FormState& f = parts_.setup;
     if (!isMakerDdnsName(name)) {
-        f.setText(setup_names::OtherAddress, name);
-        f.setText(setup_names::WizardOtherAddress, name);
+        f.setText(setup_names::kOtherAddress, name);
+        f.setText(setup_names::kWizardOtherAddress, name);
         return;
     }
     ddnsSet(name);
@@ -326,7 +325,7 @@ void ServerDetection::finish() {
     const MessageTexts& t = parts_.texts;
     const ProbeState probe = parts_.probe.get();
     if (walk_->found) {
-        f.setMessage(kDetectMessage, t[Msg::FormSetupMsg1], MessageTone::Success);
+        f.setMessage(setup_names::kDetectMessage, t[Msg::FormSetupMsg1], MessageTone::Success);
         if (parts_.wizard.on(WizardPage::Address) || parts_.wizard.on(WizardPage::Account))
             f.setMessage(kWizardDetect, t[Msg::FormSetupMsg1], MessageTone::Success);
     } else {
@@ -337,7 +336,7 @@ void ServerDetection::finish() {
             reason = t[Msg::FormSetupMsg16];
         else if (probe.connectionRefused)
             reason = t[Msg::FormSetupMsg19];
-        f.setMessage(kDetectMessage,
+        f.setMessage(setup_names::kDetectMessage,
                      reason.isEmpty() ? t[Msg::FormSetupMsg2]
                                       : t[Msg::FormSetupMsg2] + QStringLiteral(", ") + reason,
                      MessageTone::Warning);
@@ -356,13 +355,13 @@ void ServerDetection::finish() {
     enableControls(true);
     if (wizardOnAccountPage()) {
         // The router and the account passed: nothing is left to skip.
-        parts_.setup.setVisible(setup_names::SkipPanel, false);
+        parts_.setup.setVisible(setup_names::kSkipPanel, false);
         parts_.wizard.showWithFinish(WizardPage::Done);
     }
-    f.setItemIndex("ComboBoxLocalIP_Setup", 0);
-    f.setText("EditLocalIP_Setup", f.text("ComboBoxLocalIP_Setup"));
-    f.setItemIndex("ComboBoxFVPort_Setup", 0);
-    f.setText(setup_names::Port, f.text("ComboBoxFVPort_Setup"));
+    f.setItemIndex(setup_names::kLocalAddressList, 0);
+    f.setText(setup_names::kEditLocalIP, f.text(setup_names::kLocalAddressList));
+    f.setItemIndex(setup_names::kComboBoxFVPort, 0);
+    f.setText(setup_names::kPort, f.text(setup_names::kComboBoxFVPort));
     walk_->running = false;
     DebugLog::write("TimerFVDetect_Main_SetupTimer-end");
 }

@@ -21,16 +21,23 @@
 namespace fv {
 namespace {
 
-constexpr const char* kApplySent = "Lab_Setup_Apply_Send";
-constexpr const char* kDetectMessage = "LabelFVDetectMsg_Setup";
-constexpr const char* kNzbMessage = "LabelNZBErrMag_Setup";
-constexpr const char* kCheckVersion = "ChkBox_ChkVerAtStart_About";
+constexpr const char* kCheckVersion = setup_names::kCheckVersionAtStart;
 constexpr int kReturnTickMs = 500;
 
 }  // namespace
 
 QString SetupAreaFlow::sheetName(Page page) {
-    return QStringLiteral("tabSheetSetupPage%1").arg(static_cast<int>(page) + 1);
+    switch (page) {
+        case Page::Connection:
+            break;
+        case Page::BitTorrent:
+            return QString::fromLatin1(setup_names::kBitTorrentSheet);
+        case Page::Nzb:
+            return QString::fromLatin1(setup_names::kNzbSheet);
+        case Page::About:
+            return QString::fromLatin1(setup_names::kAboutSheet);
+    }
+    return QString::fromLatin1(setup_names::kConnectionSheet);
 }
 
 SetupAreaFlow::SetupAreaFlow(Parts parts, Hooks hooks)
@@ -46,8 +53,8 @@ void SetupAreaFlow::enter() {
         t->setEnabled(false);
     if (hooks_.listDrawing)
         hooks_.listDrawing(false);
-    f.setText(setup_names::TestMessage, QString());
-    for (const char* label : {setup_names::TestMessage, kDetectMessage, kNzbMessage})
+    f.setText(setup_names::kTestMessage, QString());
+    for (const char* label : {setup_names::kTestMessage, setup_names::kDetectMessage, setup_names::kNzbMessage})
         f.setVisible(label, false);
     parts_.document.openDocument();
     parts_.rules.applyModeEnabling();
@@ -56,19 +63,19 @@ void SetupAreaFlow::enter() {
         changes_.keep(page);
     // The switch acts on the router: only while the last refresh reached it.
     const bool online = parts_.refreshState.failureCounter == 0 && !parts_.refreshState.offline;
-    f.setEnabled(setup_names::ServiceEnable, online);
-    f.setEnabled(setup_names::ServiceDisable, online);
+    f.setEnabled(setup_names::kServiceEnable, online);
+    f.setEnabled(setup_names::kServiceDisable, online);
     parts_.probeService();
     readRouterIntoPages();
     selectPage(Page::Connection);
-    f.setVisible(kApplySent, false);
+    f.setVisible(setup_names::kApplySent, false);
 }
 
 void SetupAreaFlow::selectPage(Page page) {
     page_ = page;
-    parts_.setup.setText(setup_names::PageShowing, sheetName(page));
+    parts_.setup.setText(setup_names::kPageShowing, sheetName(page));
     if (page != Page::Connection)
-        parts_.setup.setVisible(kApplySent, false);
+        parts_.setup.setVisible(setup_names::kApplySent, false);
 }
 
 RouterPages SetupAreaFlow::pagesTheRouterMayFill() const {
@@ -97,7 +104,7 @@ void SetupAreaFlow::readRouterIntoPages() {
 void SetupAreaFlow::apply() {
     if (!applyPage(page_))
         return;
-    parts_.setup.setVisible(kApplySent, true);
+    parts_.setup.setVisible(setup_names::kApplySent, true);
     DebugLog::write("BtnApply_SetupClick:End");
 }
 
@@ -155,7 +162,7 @@ void SetupAreaFlow::applyConnection(bool connectionPage) {
     const ConnectionProfile conn = parts_.records.connection();
     parts_.timers.refreshTimer().setInterval(conn.RefreshIntervalMs);
     const QString localAddress =
-        ConnectionCommit::localAddress(parts_.setup.text("ComboBoxLocalIP_Setup"));
+        ConnectionCommit::localAddress(parts_.setup.text(setup_names::kLocalAddressList));
     const auto discovered = parts_.search.table().firstWithAddress(localAddress);
     QString routerName = parts_.general.get().GeneralRouterName;
     if (routerName.isEmpty() && discovered)
@@ -186,14 +193,14 @@ void SetupAreaFlow::applyBitTorrent() {
 QString SetupAreaFlow::nzbProblem() const {
     const FormState& f = parts_.setup;
     const MessageTexts& t = parts_.texts;
-    if (f.text("EditUSENETServer_Setup").isEmpty())
+    if (f.text(setup_names::kEditUSENETServer).isEmpty())
         return t[Msg::FormSetupMsg9];
-    if (f.text("EditUSENETPort_Setup").isEmpty())
+    if (f.text(setup_names::kEditUSENETPort).isEmpty())
         return t[Msg::FormSetupMsg10];
-    if (f.text("EditUSENETUs_Setup").isEmpty())
+    if (f.text(setup_names::kEditUSENETUs).isEmpty())
         return t[Msg::FormSetupMsg11];
-    const QString password = f.text("EditUSENETPs_Setup");
-    const QString confirmation = f.text("EditUSENETConfPs_Setup");
+    const QString password = f.text(setup_names::kEditUSENETPs);
+    const QString confirmation = f.text(setup_names::kEditUSENETConfPs);
     if (password.isEmpty() || confirmation.isEmpty())
         return t[Msg::FormSetupMsg12];
     if (password != confirmation)
@@ -204,8 +211,8 @@ QString SetupAreaFlow::nzbProblem() const {
 bool SetupAreaFlow::applyNzb() {
     const QString problem = nzbProblem();
     if (!problem.isEmpty()) {
-        parts_.setup.setMessage(kNzbMessage, problem, MessageTone::Warning);
-        parts_.setup.setVisible(kNzbMessage, true);
+        parts_.setup.setMessage(setup_names::kNzbMessage, problem, MessageTone::Warning);
+        parts_.setup.setVisible(setup_names::kNzbMessage, true);
         return false;
     }
     parts_.records.setNzb(RouterSettingsPages::nzbFrom(parts_.setup));
@@ -238,16 +245,16 @@ void SetupAreaFlow::writeToRouter(int kind) {
 
 void SetupAreaFlow::connectionTest() {
     FormState& f = parts_.setup;
-    for (const char* name : {setup_names::TestButton, setup_names::DetectButton})
+    for (const char* name : {setup_names::kTestButton, setup_names::kDetectButton})
         f.setEnabled(name, false);
-    f.setMessage(setup_names::TestMessage, parts_.texts[Msg::FormSetupMsg8], MessageTone::Neutral);
-    f.setVisible(setup_names::TestMessage, true);
-    f.setText(setup_names::ActiveControl, QString::fromLatin1(setup_names::Password));
-    f.setText(kDetectMessage, QString());
+    f.setMessage(setup_names::kTestMessage, parts_.texts[Msg::FormSetupMsg8], MessageTone::Neutral);
+    f.setVisible(setup_names::kTestMessage, true);
+    f.setText(setup_names::kActiveControl, QString::fromLatin1(setup_names::kPassword));
+    f.setText(setup_names::kDetectMessage, QString());
     // The two routines enable these again when they report.
     for (const char* name :
-         {setup_names::OkPanel, setup_names::ApplyPanel, setup_names::BitTorrentTab,
-          setup_names::NzbTab, setup_names::AboutTab})
+         {setup_names::kOkPanel, setup_names::kApplyPanel, setup_names::kBitTorrentTab,
+          setup_names::kNzbTab, setup_names::kAboutTab})
         f.setEnabled(name, false);
     ConnectionTest::start(parts_.connectionTestContext);
 }
@@ -274,9 +281,9 @@ void SetupAreaFlow::leave() {
     }
     returnToTaskList();
     if (parts_.rules.connectionFieldsChanged()) {
-        parts_.main.setText(main_names::ConnectStatus, parts_.texts[Msg::FormMainMsg5]);
-        parts_.main.setVisible(main_names::OnlinePicture, false);
-        parts_.main.setVisible(main_names::OfflinePicture, true);
+        parts_.main.setText(main_names::kConnectStatus, parts_.texts[Msg::FormMainMsg5]);
+        parts_.main.setVisible(main_names::kOnlinePicture, false);
+        parts_.main.setVisible(main_names::kOfflinePicture, true);
         parts_.rules.clearConnectionFieldsChanged();
     }
 }

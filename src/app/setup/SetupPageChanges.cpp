@@ -1,4 +1,5 @@
 #include "app/setup/SetupPageChanges.h"
+#include "form/SetupControlNames.h"
 
 namespace fv {
 namespace {
@@ -12,20 +13,20 @@ size_t slot(SetupPage page) {
 const std::vector<const char*>& SetupPageChanges::fields(SetupPage page) {
     // The service switch is left out: it acts on the router when it is clicked.
     static const std::vector<const char*> connection = {
-        "RadioBtnLocal_Setup", "RadioBtnRemote_Setup",      "RaGpDDNSAddress_Setup",
-        "EditDDNSKova_Setup",  "EditOthersIP_Setup",        "ComboBoxLocalIP_Setup",
-        "EditFVPort_Setup",    "EditFVPort2_Setup",         "EditFVUs_Setup",
-        "EditFVPs_Setup",      "ComboBox_AuthMethod_Setup", "Edit_AuthPort_Setup"};
+        setup_names::kLocal, setup_names::kRemote,      setup_names::kDdnsChoice,
+        setup_names::kDdnsName,  setup_names::kOtherAddress,        setup_names::kLocalAddressList,
+        setup_names::kPort,    setup_names::kEditFVPort2,         setup_names::kUserName,
+        setup_names::kPassword,      setup_names::kComboBoxAuthMethod, setup_names::kEditAuthPort};
     static const std::vector<const char*> bitTorrent = {
-        "ChkBoxDefaultPort_Setup", "EditInPort_Setup",   "ChkBoxBTDLSp_Setup",
-        "EditBTMaxDL_Setup",       "ChkBoxBTULSp_Setup", "EditBTMaxUL_Setup",
-        "ComboBoxBTEncry_Setup",   "EditMaxPeer_Setup",  "EditMaxCon_Setup",
-        "ChkBoxDHT_Setup",         "ChkBoxPEX_Setup"};
+        setup_names::kChkBoxDefaultPort, setup_names::kEditInPort,   setup_names::kChkBoxBTDLSp,
+        setup_names::kEditBTMaxDL,       setup_names::kChkBoxBTULSp, setup_names::kEditBTMaxUL,
+        setup_names::kComboBoxBTEncry,   setup_names::kEditMaxPeer,  setup_names::kEditMaxCon,
+        setup_names::kChkBoxDHT,         setup_names::kChkBoxPEX};
     static const std::vector<const char*> nzb = {
-        "EditUSENETServer_Setup", "EditUSENETPort_Setup",   "EditUSENETUs_Setup",
-        "EditUSENETPs_Setup",     "EditUSENETConfPs_Setup", "ChkBoxNZBDLSp_Setup",
-        "EditNZBMaxDL_Setup",     "EditNZBConNum_Setup",    "ChkBoxNZBSSL_Setup"};
-    static const std::vector<const char*> about = {"ChkBox_ChkVerAtStart_About"};
+        setup_names::kEditUSENETServer, setup_names::kEditUSENETPort,   setup_names::kEditUSENETUs,
+        setup_names::kEditUSENETPs,     setup_names::kEditUSENETConfPs, setup_names::kChkBoxNZBDLSp,
+        setup_names::kEditNZBMaxDL,     setup_names::kEditNZBConNum,    setup_names::kChkBoxNZBSSL};
+    static const std::vector<const char*> about = {setup_names::kCheckVersionAtStart};
     switch (page) {
         case SetupPage::Connection:
             return connection;

@@ -15,23 +15,20 @@ namespace {
 
 namespace n = setup_names;
 
-constexpr const char* kAgreement = "ChkBox_SetupWizard0";
-constexpr const char* kAgreementLine[] = {"Lab_SetupWizard0_Dec3", "Lab_SetupWizard0_Terms",
-                                          "Lab_SetupWizard0_Dec5", "Lab_SetupWizard0_Privacy",
+constexpr const char* kAgreement = setup_names::kWizardAgreement;
+constexpr const char* kAgreementLine[] = {setup_names::kLabWizard0Dec3, setup_names::kLabWizard0Terms,
+                                          setup_names::kLabWizard0Dec5, setup_names::kLabWizard0Privacy,
                                           kAgreement};
 // Says why Next and Skip Wizard wait while the agreement is not given.
-constexpr const char* kAgreementHint = "Lab_SetupWizard0_AgreeHint";
+constexpr const char* kAgreementHint = setup_names::kWizardAgreementHint;
 // Next on the account page with no account.
-constexpr const char* kNoAccount = "Lab_SetupWizard2_NoAccount";
-constexpr const char* kAutoSearchCaption = "lab_Setup_AutoSearch_Text";
-constexpr const char* kSkipCaption = "lab_Setup_Skip_Text";
-constexpr const char* kApplySent = "Lab_Setup_Apply_Send";
-constexpr const char* kTabs[] = {"panel_Setup_tabSheetConnection", n::BitTorrentTab, n::NzbTab,
-                                 n::AboutTab};
-constexpr const char* kDetect = "Lab_SetupWizard1_Detect_Dec0";
-constexpr const char* kDetect2 = "Lab_SetupWizard1_Detect2_Dec0";
-constexpr const char* kAddressText = "Lab_SetupWizard1_Dec0";
-constexpr const char* kAddressFailure = "Lab_SetupWizard1_Dec2";
+constexpr const char* kNoAccount = setup_names::kWizardNoAccount;
+constexpr const char* kTabs[] = {setup_names::kConnectionTab, n::kBitTorrentTab, n::kNzbTab,
+                                 n::kAboutTab};
+constexpr const char* kDetect = setup_names::kWizardDetectMessage;
+constexpr const char* kDetect2 = setup_names::kWizardDetectFailure;
+constexpr const char* kAddressText = setup_names::kWizardAddressText;
+constexpr const char* kAddressFailure = setup_names::kWizardAddressFailure;
 
 }  // namespace
 
@@ -46,15 +43,15 @@ WizardFlow::WizardFlow(Parts parts, SetupAreaFlow& setup, ServerDetection& detec
     FormState& f = parts_.setup;
     f.onChange(kAgreement, [this](const QString&) { agreementChanged(); });
     // The request for an account goes once one is typed.
-    f.onChange(n::WizardUserName, [this](const QString&) {
+    f.onChange(n::kWizardUserName, [this](const QString&) {
         FormState& form = parts_.setup;
-        if (!form.text(n::WizardUserName).trimmed().isEmpty())
+        if (!form.text(n::kWizardUserName).trimmed().isEmpty())
             form.setVisible(kNoAccount, false);
     });
     f.onClick(kDetect2, [this](const QString&) {
         if (hooks_.openUrl)
             hooks_.openUrl(QStringLiteral("http://%1/APP_Installation.asp")
-                               .arg(parts_.setup.text(n::WizardLocalAddress)));
+                               .arg(parts_.setup.text(n::kWizardLocalAddress)));
     });
     normalButtons();
 }
@@ -64,18 +61,18 @@ void WizardFlow::start() {
     setup_.enter();
     parts_.state.start();
     FormState& f = parts_.setup;
-    f.setVisible(n::NextButton, true);
-    f.setEnabled(n::NextButton, false);
+    f.setVisible(n::kNextButton, true);
+    f.setEnabled(n::kNextButton, false);
     for (const char* hidden :
-         {n::OkButton, n::FinishButton, kAutoSearchCaption, n::ApplyCaption, kApplySent})
+         {n::kOkButton, n::kFinishButton, setup_names::kAutoSearchCaption, n::kApplyCaption, setup_names::kApplySent})
         f.setVisible(hidden, false);
-    f.setEnabled(n::OkPanel, false);
-    f.setEnabled(kSkipCaption, false);
-    f.setEnabled(n::SkipPanel, false);
-    f.setVisible(n::ApplyPanel, false);
+    f.setEnabled(n::kOkPanel, false);
+    f.setEnabled(setup_names::kSkipCaption, false);
+    f.setEnabled(n::kSkipPanel, false);
+    f.setVisible(n::kApplyPanel, false);
     for (const char* tab : kTabs)
         f.setVisible(tab, false);
-    f.setVisible(n::SkipPanel, true);
+    f.setVisible(n::kSkipPanel, true);
     for (const char* part : kAgreementLine)
         f.setVisible(part, true);
     f.setVisible(kAgreementHint, true);
@@ -90,14 +87,14 @@ void WizardFlow::startFromButton() {
     for (const char* part : kAgreementLine)
         f.setVisible(part, false);
     f.setVisible(kAgreementHint, false);
-    for (const char* name : {n::NextButton, n::OkPanel, kSkipCaption, n::SkipPanel})
+    for (const char* name : {n::kNextButton, n::kOkPanel, setup_names::kSkipCaption, n::kSkipPanel})
         f.setEnabled(name, true);
 }
 
 void WizardFlow::agreementChanged() {
     FormState& f = parts_.setup;
     const bool agreed = f.checked(kAgreement);
-    for (const char* name : {n::OkPanel, n::NextButton, n::SkipPanel, kSkipCaption})
+    for (const char* name : {n::kOkPanel, n::kNextButton, n::kSkipPanel, setup_names::kSkipCaption})
         f.setEnabled(name, agreed);
     f.setVisible(kAgreementHint, !agreed && f.visible(kAgreement));
 }
@@ -109,20 +106,20 @@ void WizardFlow::next() {
     FormState& f = parts_.setup;
     switch (*page) {
         case WizardPage::Welcome:
-            f.setVisible(n::WizardFailure1, false);
-            f.setVisible(n::WizardFailure2, false);
+            f.setVisible(n::kWizardFailure1, false);
+            f.setVisible(n::kWizardFailure2, false);
             f.setVisible(kNoAccount, false);
             parts_.state.show(WizardPage::Account);
             // Typing goes to the account, as on any sign-in page.
-            f.setText(n::ActiveControl, QString::fromLatin1(n::WizardUserName));
+            f.setText(n::kActiveControl, QString::fromLatin1(n::kWizardUserName));
             break;
         case WizardPage::Account:
-            f.setVisible(n::WizardFailure1, false);
-            f.setVisible(n::WizardFailure2, false);
+            f.setVisible(n::kWizardFailure1, false);
+            f.setVisible(n::kWizardFailure2, false);
             // An empty account is never tried on the router: the page says what is missing.
-            f.setVisible(kNoAccount, f.text(n::WizardUserName).trimmed().isEmpty());
+            f.setVisible(kNoAccount, f.text(n::kWizardUserName).trimmed().isEmpty());
             if (f.visible(kNoAccount)) {
-                f.setText(n::ActiveControl, QString::fromLatin1(n::WizardUserName));
+                f.setText(n::kActiveControl, QString::fromLatin1(n::kWizardUserName));
                 break;
             }
             detection_.start();
@@ -214,24 +211,24 @@ void WizardFlow::finish() {
 // address page shows.
 void WizardFlow::takeAddressPageValues() {
     FormState& f = parts_.setup;
-    const QString address = f.text("ComboBoxLocalIP_SetupWizard1");
-    if (f.text(n::LocalAddressList) != address)
-        f.setText(n::LocalAddressList, address);
-    const QString port = f.text("EditFVPort_SetupWizard1");
-    if (f.text(n::Port) != port)
-        f.setText(n::Port, port);
+    const QString address = f.text(setup_names::kComboBoxLocalIPWizard1);
+    if (f.text(n::kLocalAddressList) != address)
+        f.setText(n::kLocalAddressList, address);
+    const QString port = f.text(setup_names::kEditFVPortWizard1);
+    if (f.text(n::kPort) != port)
+        f.setText(n::kPort, port);
 }
 
 void WizardFlow::normalButtons() {
     FormState& f = parts_.setup;
-    for (const char* shown : {n::OkButton, n::ApplyCaption, n::OkPanel, n::ApplyPanel})
+    for (const char* shown : {n::kOkButton, n::kApplyCaption, n::kOkPanel, n::kApplyPanel})
         f.setVisible(shown, true);
     for (const char* tab : kTabs)
         f.setVisible(tab, true);
     for (const char* hidden :
-         {n::FinishButton, n::NextButton, kAutoSearchCaption, n::PreviousCaption, n::SkipPanel})
+         {n::kFinishButton, n::kNextButton, setup_names::kAutoSearchCaption, n::kPreviousCaption, n::kSkipPanel})
         f.setVisible(hidden, false);
-    for (const char* name : {n::OkPanel, n::ApplyPanel})
+    for (const char* name : {n::kOkPanel, n::kApplyPanel})
         f.setEnabled(name, true);
 }
 

@@ -10,15 +10,15 @@ namespace n = setup_names;
 const char* WizardState::sheetName(WizardPage page) {
     switch (page) {
         case WizardPage::Welcome:
-            return n::WizardWelcomeSheet;
+            return n::kWizardWelcomeSheet;
         case WizardPage::Address:
-            return n::WizardAddressSheet;
+            return n::kWizardAddressSheet;
         case WizardPage::Account:
-            return n::WizardAccountSheet;
+            return n::kWizardAccountSheet;
         case WizardPage::Done:
-            return n::WizardDoneSheet;
+            return n::kWizardDoneSheet;
     }
-    return n::WizardWelcomeSheet;
+    return n::kWizardWelcomeSheet;
 }
 
 void WizardState::start() {
@@ -35,24 +35,24 @@ void WizardState::end() {
 
 void WizardState::show(WizardPage page) {
     page_ = page;
-    setup_.setText(n::PageShowing, QString::fromLatin1(sheetName(page)));
+    setup_.setText(n::kPageShowing, QString::fromLatin1(sheetName(page)));
 }
 
 void WizardState::showWithFinish(WizardPage page) {
     show(page);
     okPanel_ = OkPanel::Finish;
-    setup_.setVisible(n::ApplyPanel, false);
-    setup_.setVisible(n::FinishButton, true);
-    setup_.setVisible(n::NextButton, false);
-    setup_.setVisible(n::OkButton, false);
+    setup_.setVisible(n::kApplyPanel, false);
+    setup_.setVisible(n::kFinishButton, true);
+    setup_.setVisible(n::kNextButton, false);
+    setup_.setVisible(n::kOkButton, false);
 }
 
 void WizardState::showWithPrevious(WizardPage page) {
     show(page);
     applyPanel_ = ApplyPanel::Previous;
-    setup_.setVisible(n::ApplyPanel, true);
-    setup_.setVisible(n::PreviousCaption, true);
-    setup_.setVisible(n::ApplyCaption, false);
+    setup_.setVisible(n::kApplyPanel, true);
+    setup_.setVisible(n::kPreviousCaption, true);
+    setup_.setVisible(n::kApplyCaption, false);
 }
 
 }  // namespace fv

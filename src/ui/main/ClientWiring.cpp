@@ -130,13 +130,13 @@ void ClientWiring::wireSetupArea() {
     connect(area, &SetupArea::applyClicked, this, &ClientWiring::applyPanelClicked);
     connect(area, &SetupArea::skipClicked, this, [this] { wizard_.skip(); });
     FormState& f = core_.setupForm();
-    f.onClick(QStringLiteral("Lab_CheckVersion_About"),
+    f.onClick(QString::fromLatin1(setup_names::kCheckVersionLink),
               [this](const QString&) { openUpdateWindow(); });
-    f.onClick(QString::fromLatin1(setup_names::TestButton),
+    f.onClick(QString::fromLatin1(setup_names::kTestButton),
               [this](const QString&) { setupFlow_.connectionTest(); });
-    for (const char* detect : {setup_names::DetectButton, setup_names::WizardAutoDetect})
+    for (const char* detect : {setup_names::kDetectButton, setup_names::kWizardAutoDetect})
         f.onClick(QString::fromLatin1(detect), [this](const QString&) { detection_.start(); });
-    f.onClick(QStringLiteral("Btn_SetupWizard_Setup"), [this](const QString&) {
+    f.onClick(QString::fromLatin1(setup_names::kWizardButton), [this](const QString&) {
         // The wizard reads the settings file afresh: what was not applied is settled first.
         if (setupFlow_.settleUnapplied())
             wizard_.startFromButton();
@@ -213,20 +213,20 @@ void ClientWiring::wireCommands() {
     auto on = [&form](const char* name, std::function<void()> action) {
         form.onClick(QString::fromLatin1(name), [action](const QString&) { action(); });
     };
-    on(main_names::AddButton, [this] { addTaskByDialog(); });
-    on(main_names::RemoveButton, [&commands] { commands.removeSelectedTask(); });
-    on(main_names::PauseButton, [&commands] { commands.pauseSelectedTask(); });
-    on(main_names::ResumeButton, [&commands] { commands.resumeSelectedTask(); });
-    on(main_names::PauseAllButton, [&commands] { commands.pauseAllTasks(); });
-    on(main_names::ResumeAllButton, [&commands] { commands.resumeAllTasks(); });
-    on(main_names::ClearButton, [&commands] { commands.clearCompletedTasks(); });
-    on(main_names::SetupButton, [this] { setupFlow_.enter(); });
+    on(main_names::kAddButton, [this] { addTaskByDialog(); });
+    on(main_names::kRemoveButton, [&commands] { commands.removeSelectedTask(); });
+    on(main_names::kPauseButton, [&commands] { commands.pauseSelectedTask(); });
+    on(main_names::kResumeButton, [&commands] { commands.resumeSelectedTask(); });
+    on(main_names::kPauseAllButton, [&commands] { commands.pauseAllTasks(); });
+    on(main_names::kResumeAllButton, [&commands] { commands.resumeAllTasks(); });
+    on(main_names::kClearButton, [&commands] { commands.clearCompletedTasks(); });
+    on(main_names::kSetupButton, [this] { setupFlow_.enter(); });
     // A halted queue goes on by the user's Retry (the button, or a click on the failure
     // line), or when the file that halted it is deleted from the queue.
-    on(main_names::UploadFailure, [this] { core_.retrySending(); });
-    on(main_names::RetryButton, [this] { core_.retrySending(); });
-    on(main_names::DeleteButton, [this] { core_.queue().removeFailedEntry(); });
-    core_.setupForm().onClick(QStringLiteral("SpBtnAufreshSec_Setup"),
+    on(main_names::kUploadFailure, [this] { core_.retrySending(); });
+    on(main_names::kRetryButton, [this] { core_.retrySending(); });
+    on(main_names::kDeleteButton, [this] { core_.queue().removeFailedEntry(); });
+    core_.setupForm().onClick(QString::fromLatin1(setup_names::kRefreshChange),
                               [this](const QString&) { core_.changeRefreshInterval(); });
 }
 
@@ -235,7 +235,7 @@ void ClientWiring::addTaskByDialog() {
         chooseFiles_
             ? chooseFiles_()
             : QFileDialog::getOpenFileNames(
-                  &window_, core_.mainForm().text(QString::fromLatin1(main_names::AddButton)),
+                  &window_, core_.mainForm().text(QString::fromLatin1(main_names::kAddButton)),
                   QString(), fileFilter(window_.clientTexts()));
     for (const QString& path : paths)
         addFileToQueue(path);

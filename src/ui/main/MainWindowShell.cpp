@@ -1,4 +1,5 @@
 #include "MainWindowShell.h"
+#include "form/MainControlNames.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,7 +18,7 @@ void MainWindowShell::setVersionLabel(const QString& text) {
 }
 
 void MainWindowShell::setConnectStatus(const QString& text) {
-    if (auto* label = window_.findChild<QLabel*>(QStringLiteral("Lab_ConnectStatus_Main")))
+    if (auto* label = window_.findChild<QLabel*>(QString::fromLatin1(main_names::kConnectStatus)))
         label->setText(text);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/main/RunningClient.h"
 
 #include "platform/SingleInstance.h"
+#include "form/SetupControlNames.h"
 
 namespace fv::ui {
 namespace {
@@ -25,7 +26,7 @@ RunningClient::RunningClient(StartupEnvironment environment, QStringList argumen
                wiring_.startupTimers(), std::move(arguments)),
       versionCheck_(StartupVersionCheck::Context{
           [this] {
-              return core_.setupForm().checked(QStringLiteral("ChkBox_ChkVerAtStart_About"));
+              return core_.setupForm().checked(QString::fromLatin1(setup_names::kCheckVersionAtStart));
           },
           [this] { return shell_.versionText(); }, [this] { wiring_.openUpdateWindow(); }}),
       atBegin_(wiring_.timerAtBegin(), &versionCheck_) {

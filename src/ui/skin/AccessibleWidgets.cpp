@@ -453,7 +453,7 @@ class ClickableLabelAccessible : public QAccessibleWidget, public Ours {
     int pageShowing() const {
         for (QWidget* w = widget()->parentWidget(); w; w = w->parentWidget())
             if (auto* pages = w->findChild<QStackedWidget*>(
-                    QString::fromLatin1(setup_names::PageShowing), Qt::FindDirectChildrenOnly))
+                    QString::fromLatin1(setup_names::kPageShowing), Qt::FindDirectChildrenOnly))
                 return pages->currentIndex();
         return -1;
     }
@@ -462,8 +462,8 @@ class ClickableLabelAccessible : public QAccessibleWidget, public Ours {
 bool isStatusLine(const QObject* object) {
     const QString name = object->objectName();
     for (const char* line :
-         {main_names::ConnectStatus, main_names::FetchFailure, main_names::CommandSent,
-          main_names::UploadStatus, main_names::UploadFailure, main_names::UploadCountdown})
+         {main_names::kConnectStatus, main_names::kFetchFailure, main_names::kCommandSent,
+          main_names::kUploadStatus, main_names::kUploadFailure, main_names::kUploadCountdown})
         if (name == QLatin1String(line))
             return true;
     return false;

@@ -1,4 +1,5 @@
 #include "ui/skin/Skin.h"
+#include "form/MainControlNames.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -164,9 +165,9 @@ QString Skin::name(Picture picture) {
         case Picture::ListLineHighlight:
             return QStringLiteral("img_ListViewLine");
         case Picture::Online:
-            return QStringLiteral("Img_Connected_Main");
+            return QString::fromLatin1(main_names::kOnlinePicture);
         case Picture::Offline:
-            return QStringLiteral("Img_DisConnected_Main");
+            return QString::fromLatin1(main_names::kOfflinePicture);
         case Picture::Close:
             return QStringLiteral("img_Close");
         case Picture::Minimize:

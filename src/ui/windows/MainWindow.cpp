@@ -41,13 +41,14 @@
 #include "ui/windows/TaskFilterBar.h"
 #include "ui/windows/TaskMenuWindow.h"
 #include "ui/windows/UploadStatusRow.h"
+#include "form/SetupControlNames.h"
 
 namespace fv::ui {
 
 const std::array<const char*, 8> MainWindow::kButtonNames = {
-    main_names::AddButton,    main_names::RemoveButton,   main_names::PauseButton,
-    main_names::ResumeButton, main_names::PauseAllButton, main_names::ResumeAllButton,
-    main_names::ClearButton,  main_names::SetupButton};
+    main_names::kAddButton,    main_names::kRemoveButton,   main_names::kPauseButton,
+    main_names::kResumeButton, main_names::kPauseAllButton, main_names::kResumeAllButton,
+    main_names::kClearButton,  main_names::kSetupButton};
 
 namespace {
 
@@ -181,13 +182,13 @@ MainWindow::MainWindow(QWidget* parent)
                        static_cast<QWidget*>(filterBar_)})
         anchors_.push_back({w, w->geometry(), Anchor::Right});
     for (const char* name :
-         {"Lab_ConnectStatusTitle_Main", main_names::OnlinePicture, main_names::OfflinePicture,
-          main_names::ConnectStatus, main_names::CommandSent, main_names::FetchFailure,
-          main_names::UploadStatus, main_names::UploadFailure, main_names::UploadCountdown,
-          main_names::RetryButton, main_names::DeleteButton})
+         {main_names::kConnectStatusTitle, main_names::kOnlinePicture, main_names::kOfflinePicture,
+          main_names::kConnectStatus, main_names::kCommandSent, main_names::kFetchFailure,
+          main_names::kUploadStatus, main_names::kUploadFailure, main_names::kUploadCountdown,
+          main_names::kRetryButton, main_names::kDeleteButton})
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
             anchors_.push_back({w, w->geometry(), Anchor::BelowList});
-    for (QWidget* w : {static_cast<QWidget*>(findChild<QLabel*>("LabelAufreshTitle_Setup")),
+    for (QWidget* w : {static_cast<QWidget*>(findChild<QLabel*>(setup_names::kRefreshTitle)),
                        static_cast<QWidget*>(refreshEdit_), static_cast<QWidget*>(changeButton_)})
         anchors_.push_back({w, w->geometry(), Anchor::Bottom});
 }
@@ -312,42 +313,42 @@ void MainWindow::buildButtons() {
 }
 
 void MainWindow::buildStatus() {
-    addLabel(QStringLiteral("Lab_ConnectStatusTitle_Main"), QStringLiteral("Status"),
+    addLabel(QString::fromLatin1(main_names::kConnectStatusTitle), QStringLiteral("Status"),
              QRect(kMargin + 10, kStatusTop, 48, 20));
-    online_ = new SkinImage(QString::fromLatin1(main_names::OnlinePicture), this);
+    online_ = new SkinImage(QString::fromLatin1(main_names::kOnlinePicture), this);
     online_->setPicture(Skin::Picture::Online);
     online_->setGeometry(kMargin + 60, kStatusTop + 2, 16, 16);
     online_->setToolTip(MessageTexts::english()[Msg::FormMainMsg6]);
-    offline_ = new SkinImage(QString::fromLatin1(main_names::OfflinePicture), this);
+    offline_ = new SkinImage(QString::fromLatin1(main_names::kOfflinePicture), this);
     offline_->setPicture(Skin::Picture::Offline);
     offline_->setGeometry(online_->geometry());
     offline_->setToolTip(MessageTexts::english()[Msg::FormMainMsg5]);
     showOnline(false);
-    addLabel(QString::fromLatin1(main_names::ConnectStatus),
+    addLabel(QString::fromLatin1(main_names::kConnectStatus),
              MessageTexts::english()[Msg::FormMainMsg5], QRect(kMargin + 82, kStatusTop, 557, 20));
-    QLabel* sent = addLabel(QString::fromLatin1(main_names::CommandSent), QString(),
+    QLabel* sent = addLabel(QString::fromLatin1(main_names::kCommandSent), QString(),
                             QRect(kPlotLeft - 6 - 199, kStatusTop, 199, 20));
     sent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setColour(sent, Skin::accent().darker(130));
     sent->hide();
 
-    QLabel* fetch = addLabel(QString::fromLatin1(main_names::FetchFailure),
+    QLabel* fetch = addLabel(QString::fromLatin1(main_names::kFetchFailure),
                              MessageTexts::english()[Msg::FormMainMsg0],
                              QRect(kMargin + 10, kStatusTop + 24, 428, 20));
     setColour(fetch, Skin::warning());
     fetch->hide();
 
-    QLabel* upload = addLabel(QString::fromLatin1(main_names::UploadStatus), QString(),
+    QLabel* upload = addLabel(QString::fromLatin1(main_names::kUploadStatus), QString(),
                               QRect(kMargin + 10, kStatusTop + 48, 540, 20));
     setColour(upload, Skin::mutedInk());
     upload->hide();
-    QLabel* failure = addLabel(QString::fromLatin1(main_names::UploadFailure), QString(),
+    QLabel* failure = addLabel(QString::fromLatin1(main_names::kUploadFailure), QString(),
                                QRect(kMargin + 10, kStatusTop + 48, 540, 20));
     setColour(failure, Skin::warning());
     failure->setCursor(Qt::PointingHandCursor);
     failure->installEventFilter(this);
     failure->hide();
-    QLabel* countdown = addLabel(QString::fromLatin1(main_names::UploadCountdown), QString(),
+    QLabel* countdown = addLabel(QString::fromLatin1(main_names::kUploadCountdown), QString(),
                                  QRect(kPlotLeft - 6 - UploadStatusRow::kCountdownWidth,
                                        kStatusTop + 48, UploadStatusRow::kCountdownWidth, 20));
     countdown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -359,20 +360,20 @@ void MainWindow::buildStatus() {
     const int row = kHeight - 46;
     // A caption, not a status: the row makes room for it in every language (no ellipsis).
     auto* refreshTitle = new QLabel(QStringLiteral("Update Interval (5~180s):"), this);
-    refreshTitle->setObjectName(QStringLiteral("LabelAufreshTitle_Setup"));
+    refreshTitle->setObjectName(QString::fromLatin1(setup_names::kRefreshTitle));
     refreshTitle->setGeometry(kMargin, row + 6, 170, 22);
     QFont refreshFont = refreshTitle->font();
     refreshFont.setPixelSize(12);
     refreshTitle->setFont(refreshFont);
     setColour(refreshTitle, Skin::mutedInk());
     refreshEdit_ = new QLineEdit(QStringLiteral("5"), this);
-    refreshEdit_->setObjectName(QStringLiteral("EditAufresh_Setup"));
+    refreshEdit_->setObjectName(QString::fromLatin1(setup_names::kRefreshInterval));
     refreshEdit_->setGeometry(kMargin + 172, row + 4, 52, 26);
     refreshEdit_->setMaxLength(3);
     refreshEdit_->setAlignment(Qt::AlignCenter);
     refreshTitle->setBuddy(refreshEdit_);
     changeButton_ =
-        new ImageButton(QStringLiteral("SpBtnAufreshSec_Setup"), QStringLiteral("Lab_btnChange"),
+        new ImageButton(QString::fromLatin1(setup_names::kRefreshChange), QStringLiteral("Lab_btnChange"),
                         QStringLiteral("Change"), this);
     changeButton_->move(kMargin + 232, row);
 }
@@ -381,36 +382,24 @@ void MainWindow::bindForms(FormState& main, FormState* setup) {
     mainForm_ = &main;
     setupForm_ = setup;
     mainBinder_ = new FormBinder(main, this);
-    QStringList names = {QString::fromLatin1(main_names::ConnectStatus),
-                         QStringLiteral("Lab_ConnectStatusTitle_Main"),
-                         QString::fromLatin1(main_names::CommandSent),
-                         QString::fromLatin1(main_names::FetchFailure),
-                         QString::fromLatin1(main_names::UploadStatus),
-                         QString::fromLatin1(main_names::UploadFailure),
-                         QString::fromLatin1(main_names::UploadCountdown),
-                         QString::fromLatin1(main_names::RetryButton),
-                         QString::fromLatin1(main_names::DeleteButton),
-                         QString::fromLatin1(main_names::OnlinePicture),
-                         QString::fromLatin1(main_names::OfflinePicture)};
-    for (const char* name : kButtonNames)
+    // Every control the main form declares: the status lines, the buttons and the column
+    // titles, which take their captions from the language texts too.
+    QStringList names;
+    for (const char* name : main_names::kAll)
         names << QString::fromLatin1(name);
-    // The column titles take their captions from the language texts too.
-    for (const char* title :
-         {"Name", "Type", "Progress", "Status", "Size", "DLSpeed", "UpSpeed", "TimeLeft"})
-        names << QStringLiteral("lab_FVPageInfoLVTitle") + QLatin1String(title);
     mainBinder_->bind(this, names);
     // Retry and Delete follow the failure text, so they move when it changes; any status text
     // may run into the plot, so its room is judged again at once rather than at the next tick.
     connect(&main, &FormState::controlChanged, this, [this](const QString& name) {
-        if (name == QLatin1String(main_names::UploadFailure))
+        if (name == QLatin1String(main_names::kUploadFailure))
             uploadRow_->relayout();
         updatePlotRoom();
     });
     if (setup) {
         setupBinder_ = new FormBinder(*setup, this);
         setupBinder_->bind(
-            this, {QStringLiteral("EditAufresh_Setup"), QStringLiteral("SpBtnAufreshSec_Setup"),
-                   QStringLiteral("LabelAufreshTitle_Setup")});
+            this, {QString::fromLatin1(setup_names::kRefreshInterval), QString::fromLatin1(setup_names::kRefreshChange),
+                   QString::fromLatin1(setup_names::kRefreshTitle)});
         setupArea_->bind(*setup);
     }
 }
@@ -511,7 +500,7 @@ void MainWindow::showOnline(bool online) {
 void MainWindow::applyTexts(const TextSet& texts) {
     messages_ = texts.messages;
     client_ = texts.client;
-    if (const auto title = texts.captionOf(LanguageWindow::Main, "Lab_ConnectStatusTitle_Main"))
+    if (const auto title = texts.captionOf(LanguageWindow::Main, main_names::kConnectStatusTitle))
         layoutStatusLine(*title);
     uploadRow_->widenForCaptions();
     WindowTextWriter writer(*this);
@@ -572,7 +561,7 @@ void MainWindow::setSkinGeometry(QWidget* w, const QRect& atSkinSize) {
 
 void MainWindow::layoutRefreshRow() {
     // The caption as long as its language needs; the field and "Change" follow it.
-    auto* caption = findChild<QLabel*>(QStringLiteral("LabelAufreshTitle_Setup"));
+    auto* caption = findChild<QLabel*>(QString::fromLatin1(setup_names::kRefreshTitle));
     const int y = kHeight - 46;
     const int width = std::max(170, caption->fontMetrics().horizontalAdvance(caption->text()) + 4);
     setSkinGeometry(caption, QRect(kMargin, y + 6, width, caption->height()));
@@ -595,8 +584,8 @@ void MainWindow::layoutFilterBar() {
 
 void MainWindow::layoutStatusLine(const QString& title) {
     // The connection pictures and line follow the status title, however long its word.
-    auto* caption = findChild<QLabel*>(QStringLiteral("Lab_ConnectStatusTitle_Main"));
-    auto* line = findChild<QLabel*>(QString::fromLatin1(main_names::ConnectStatus));
+    auto* caption = findChild<QLabel*>(QString::fromLatin1(main_names::kConnectStatusTitle));
+    auto* line = findChild<QLabel*>(QString::fromLatin1(main_names::kConnectStatus));
     const int width = std::clamp(caption->fontMetrics().horizontalAdvance(title) + 4, 48, 160);
     caption->resize(width, caption->height());
     const int x = caption->x() + width + 2;
@@ -875,7 +864,7 @@ bool MainWindow::focusNextPrevChild(bool next) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type == QEvent::MouseButtonRelease && mainForm_ &&
-        watched->objectName() == QLatin1String("LabTaskStatus_LinkContext_Main")) {
+        watched->objectName() == QLatin1String(main_names::kUploadFailure)) {
         mainForm_->click(watched->objectName());
         return true;
     }

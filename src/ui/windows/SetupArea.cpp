@@ -1,6 +1,7 @@
 #include "ui/windows/SetupArea.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -50,7 +51,7 @@ QString SetupArea::tabCaption(int page) const {
 }
 
 QString SetupArea::applyCaption() const {
-    const auto* caption = findChild<QLabel*>(QStringLiteral("lab_Setup_Apply_Text"));
+    const auto* caption = findChild<QLabel*>(QString::fromLatin1(setup_names::kApplyCaption));
     return caption ? caption->text() : QStringLiteral("Apply");
 }
 
@@ -60,7 +61,7 @@ SetupArea::SetupArea(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(false);
     buildTabs();
     pages_ = new QStackedWidget(this);
-    pages_->setObjectName(QString::fromLatin1(setup_names::PageShowing));
+    pages_->setObjectName(QString::fromLatin1(setup_names::kPageShowing));
     pages_->setGeometry(17, 44, kWidth - 34, kHeight - 100);
     buildConnectionPage();
     buildBitTorrentPage();
@@ -73,23 +74,23 @@ SetupArea::SetupArea(QWidget* parent) : QWidget(parent) {
     refreshFieldNames();
 
     auto* sent = new QLabel(QStringLiteral("Apply send"), this);
-    sent->setObjectName(QStringLiteral("Lab_Setup_Apply_Send"));
+    sent->setObjectName(QString::fromLatin1(setup_names::kApplySent));
     sent->setGeometry(17, kHeight - 44, 300, 24);
     sent->hide();
     // The wizard gives the two panels other captions: Next or Finish, Previous or Auto Search.
-    ok_ = new ImageButton(QString::fromLatin1(setup_names::OkPanel),
-                          QString::fromLatin1(setup_names::OkButton), QStringLiteral("OK"), this);
-    ok_->addCaption(QString::fromLatin1(setup_names::FinishButton), QStringLiteral("Finish"));
-    ok_->addCaption(QString::fromLatin1(setup_names::NextButton), QStringLiteral("Next"));
+    ok_ = new ImageButton(QString::fromLatin1(setup_names::kOkPanel),
+                          QString::fromLatin1(setup_names::kOkButton), QStringLiteral("OK"), this);
+    ok_->addCaption(QString::fromLatin1(setup_names::kFinishButton), QStringLiteral("Finish"));
+    ok_->addCaption(QString::fromLatin1(setup_names::kNextButton), QStringLiteral("Next"));
     ok_->move(kWidth - 17 - 2 * ImageButton::kWidth - 10, kHeight - 50);
-    apply_ = new ImageButton(QString::fromLatin1(setup_names::ApplyPanel),
-                             QStringLiteral("lab_Setup_Apply_Text"), QStringLiteral("Apply"), this);
-    apply_->addCaption(QStringLiteral("lab_Setup_Previous_Text"), QStringLiteral("Previous"));
-    apply_->addCaption(QStringLiteral("lab_Setup_AutoSearch_Text"), QStringLiteral("Auto Search"));
+    apply_ = new ImageButton(QString::fromLatin1(setup_names::kApplyPanel),
+                             QString::fromLatin1(setup_names::kApplyCaption), QStringLiteral("Apply"), this);
+    apply_->addCaption(QString::fromLatin1(setup_names::kPreviousCaption), QStringLiteral("Previous"));
+    apply_->addCaption(QString::fromLatin1(setup_names::kAutoSearchCaption), QStringLiteral("Auto Search"));
     apply_->move(kWidth - 17 - ImageButton::kWidth, kHeight - 50);
     skip_ =
-        new ImageButton(QString::fromLatin1(setup_names::SkipPanel),
-                        QStringLiteral("lab_Setup_Skip_Text"), QStringLiteral("Skip Wizard"), this);
+        new ImageButton(QString::fromLatin1(setup_names::kSkipPanel),
+                        QString::fromLatin1(setup_names::kSkipCaption), QStringLiteral("Skip Wizard"), this);
     skip_->move(17, kHeight - 50);
     skip_->hide();
     for (ImageButton* b : {ok_, apply_, skip_})
@@ -128,72 +129,72 @@ QWidget* SetupArea::page(int index, const QString& name) {
 }
 
 void SetupArea::buildConnectionPage() {
-    Rows rows(page(0, QStringLiteral("tabSheetSetupPage1")));
+    Rows rows(page(0, QString::fromLatin1(setup_names::kConnectionSheet)));
     // Each pair of options decides on its own, so each sits in a group of its own.
     auto* mode = new QWidget(rows.page());
     mode->setGeometry(0, 0, 190, 3 * kSetupRowHeight + 10);
     auto* local = new QRadioButton(mode);
-    local->setObjectName(QString::fromLatin1(setup_names::Local));
+    local->setObjectName(QString::fromLatin1(setup_names::kLocal));
     local->setGeometry(16, 10, 20, 24);
     // The row's caption names its address list; the option in its group of its own is
     // named after it too.
     QLabel* localCaption =
-        rows.caption(QStringLiteral("LabelLocal_Setup"), QStringLiteral("Local:"), 40, 150);
-    auto* list = rows.field<QComboBox>(QString::fromLatin1(setup_names::LocalAddressList), 200);
+        rows.caption(QString::fromLatin1(setup_names::kLabelLocal), QStringLiteral("Local:"), 40, 150);
+    auto* list = rows.field<QComboBox>(QString::fromLatin1(setup_names::kLocalAddressList), 200);
     list->setEditable(true);
     localCaption->setBuddy(list);
     field_names::nameAfter(local, {localCaption->objectName()});
     rows.caption(QStringLiteral("LabelPortTitle2_Setup"), QStringLiteral("Port:"), 400, 60)
-        ->setBuddy(rows.field<QLineEdit>(QStringLiteral("EditFVPort2_Setup"), 70, 462));
+        ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::kEditFVPort2), 70, 462));
     rows.next();
     auto* remote = new QRadioButton(mode);
-    remote->setObjectName(QString::fromLatin1(setup_names::Remote));
+    remote->setObjectName(QString::fromLatin1(setup_names::kRemote));
     remote->setGeometry(16, 10 + kSetupRowHeight, 20, 24);
-    QLabel* remoteCaption = rows.caption(QStringLiteral("LabelRemote_Setup"),
+    QLabel* remoteCaption = rows.caption(QString::fromLatin1(setup_names::kLabelRemote),
                                          QStringLiteral("Remote (DDNS):"), 40, 150);
-    auto* choice = rows.field<QComboBox>(QString::fromLatin1(setup_names::DdnsChoice), 120);
+    auto* choice = rows.field<QComboBox>(QString::fromLatin1(setup_names::kDdnsChoice), 120);
     choice->addItems({QStringLiteral("DDNS name"), QStringLiteral("Other address")});
     remoteCaption->setBuddy(choice);
     field_names::nameAfter(remote, {remoteCaption->objectName()});
     // The name field is what the choice's first entry calls it.
     field_names::nameAfter(
-        rows.field<QLineEdit>(QString::fromLatin1(setup_names::DdnsName), 120, 326),
+        rows.field<QLineEdit>(QString::fromLatin1(setup_names::kDdnsName), 120, 326),
         {choice->objectName() + QStringLiteral("#0")});
     auto* suffix = rows.caption(QStringLiteral("LabelDDNSSuffix_Setup"),
-                                QString::fromLatin1(setup_names::DdnsDomainSuffix), 450, 110);
+                                QString::fromLatin1(setup_names::kDdnsDomainSuffix), 450, 110);
     suffix->setEnabled(false);
     rows.next();
     rows.caption(QStringLiteral("LabelOthersIP_Setup"), QStringLiteral("Other address:"), 40, 150)
-        ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::OtherAddress), 200));
+        ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::kOtherAddress), 200));
     rows.caption(QStringLiteral("LabelPortTitle_Setup"), QStringLiteral("Port:"), 400, 60)
-        ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::Port), 70, 462));
+        ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::kPort), 70, 462));
     rows.next();
-    rows.edit(QString::fromLatin1(setup_names::UserName), QStringLiteral("LabelUsTitle_Setup"),
+    rows.edit(QString::fromLatin1(setup_names::kUserName), QStringLiteral("LabelUsTitle_Setup"),
               QStringLiteral("Account:"));
     rows.next();
     QLineEdit* password =
-        masked(rows.edit(QString::fromLatin1(setup_names::Password),
+        masked(rows.edit(QString::fromLatin1(setup_names::kPassword),
                          QStringLiteral("LabelPstTitle_Setup"), QStringLiteral("Password:")));
-    QCheckBox* show = rows.check(QStringLiteral("ChkBoxPw_Setup"), QString(), 390);
+    QCheckBox* show = rows.check(QString::fromLatin1(setup_names::kChkBoxPw), QString(), 390);
     show->setGeometry(390, rows.y(), 20, 24);
-    rows.caption(QStringLiteral("LabelPw_Setup"), QStringLiteral("Show Password"), 412, 150)
+    rows.caption(QString::fromLatin1(setup_names::kLabelPw), QStringLiteral("Show Password"), 412, 150)
         ->setBuddy(show);
     connect(show, &QCheckBox::toggled, password, [password](bool on) {
         password->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
     });
     rows.next();
     rows.caption(QStringLiteral("Lab_AuthMethodTitle_Setup"), QStringLiteral("Auth. Method:"))
-        ->setBuddy(rows.field<QComboBox>(QStringLiteral("ComboBox_AuthMethod_Setup"), 90));
+        ->setBuddy(rows.field<QComboBox>(QString::fromLatin1(setup_names::kComboBoxAuthMethod), 90));
     rows.caption(QStringLiteral("Lab_AuthPortTitle_Setup"), QStringLiteral("Auth. Port:"), 300, 190)
-        ->setBuddy(rows.field<QLineEdit>(QStringLiteral("Edit_AuthPort_Setup"), 70, 492));
+        ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::kEditAuthPort), 70, 492));
     rows.next();
-    auto* test = rows.field<QPushButton>(QString::fromLatin1(setup_names::TestButton), 150, 16);
+    auto* test = rows.field<QPushButton>(QString::fromLatin1(setup_names::kTestButton), 150, 16);
     test->setText(QStringLiteral("Connection test"));
     auto* service = new QWidget(rows.page());
     service->setGeometry(kSetupFieldLeft, rows.y(), 420, kSetupRowHeight);
     const char* const options[][3] = {
-        {setup_names::ServiceEnable, "LabelFVEnable_Setup", "Enable"},
-        {setup_names::ServiceDisable, "LabelFVDisable_Setup", "Disable"}};
+        {setup_names::kServiceEnable, "LabelFVEnable_Setup", "Enable"},
+        {setup_names::kServiceDisable, "LabelFVDisable_Setup", "Disable"}};
     int x = 0;
     for (const auto& [radio, captionName, text] : options) {
         auto* option = new QRadioButton(service);
@@ -206,36 +207,36 @@ void SetupArea::buildConnectionPage() {
         x += 180;
     }
     rows.next();
-    rows.message(QString::fromLatin1(setup_names::TestMessage), kWidth - 40);
+    rows.message(QString::fromLatin1(setup_names::kTestMessage), kWidth - 40);
     rows.next();
-    rows.message(QStringLiteral("LabelFVDetectMsg_Setup"), kWidth - 40);
+    rows.message(QString::fromLatin1(setup_names::kDetectMessage), kWidth - 40);
     // Beside the local address it fills, and beside the account it sets up.
     auto* detect = new QPushButton(QStringLiteral("Auto Detection"), rows.page());
-    detect->setObjectName(QString::fromLatin1(setup_names::DetectButton));
+    detect->setObjectName(QString::fromLatin1(setup_names::kDetectButton));
     detect->setGeometry(540, 10, 104, kSetupRowHeight - 4);
     auto* wizard = new QPushButton(QStringLiteral("Setup Wizard"), rows.page());
-    wizard->setObjectName(QStringLiteral("Btn_SetupWizard_Setup"));
+    wizard->setObjectName(QString::fromLatin1(setup_names::kWizardButton));
     wizard->setGeometry(494, 10 + 3 * kSetupRowHeight, 150, kSetupRowHeight - 4);
 }
 
 void SetupArea::buildBitTorrentPage() {
-    Rows rows(page(1, QStringLiteral("tabSheetSetupPage2")), 280);
-    rows.captionedCheck(QStringLiteral("ChkBoxDefaultPort_Setup"),
-                        QStringLiteral("lab_Status_IP_Setup_BitTorrent_defaultPort_Title"),
+    Rows rows(page(1, QString::fromLatin1(setup_names::kBitTorrentSheet)), 280);
+    rows.captionedCheck(QString::fromLatin1(setup_names::kChkBoxDefaultPort),
+                        QString::fromLatin1(setup_names::kLabStatusIPBitTorrentDefaultPortTitle),
                         QStringLiteral("Use the default port"), 16, 400);
     rows.next();
-    rows.edit(QStringLiteral("EditInPort_Setup"), QStringLiteral("LabelInPortTitle_Setup"),
+    rows.edit(QString::fromLatin1(setup_names::kEditInPort), QStringLiteral("LabelInPortTitle_Setup"),
               QStringLiteral("Incoming Port:"), 90);
     rows.next();
     for (const auto& [box, boxCaption, edit, editCaption, unit, label] :
-         {std::array<const char*, 6>{"ChkBoxBTDLSp_Setup",
+         {std::array<const char*, 6>{setup_names::kChkBoxBTDLSp,
                                      "lab_Status_IP_Setup_BitTorrent_BTDLSp_Title",
-                                     "EditBTMaxDL_Setup", "LabelBTMaxDLTitle_Setup",
-                                     "LabelBTMaxDLUnit_Setup", "Maximum download speed:"},
-          std::array<const char*, 6>{"ChkBoxBTULSp_Setup",
+                                     setup_names::kEditBTMaxDL, "LabelBTMaxDLTitle_Setup",
+                                     setup_names::kLabelBTMaxDLUnit, "Maximum download speed:"},
+          std::array<const char*, 6>{setup_names::kChkBoxBTULSp,
                                      "lab_Status_IP_Setup_BitTorrent_BTUpSp_Title",
-                                     "EditBTMaxUL_Setup", "LabelBTMaxULTitle_Setup",
-                                     "LabelBTMaxULUnit_Setup", "Maximum upload speed:"}}) {
+                                     setup_names::kEditBTMaxUL, "LabelBTMaxULTitle_Setup",
+                                     setup_names::kLabelBTMaxULUnit, "Maximum upload speed:"}}) {
         rows.caption(QString::fromLatin1(editCaption), QString::fromLatin1(label))
             ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(edit), 90));
         rows.caption(QString::fromLatin1(unit), QStringLiteral("KB/s"), 376, 40);
@@ -245,30 +246,30 @@ void SetupArea::buildBitTorrentPage() {
     }
     rows.caption(QStringLiteral("LabeBTEncryTitle_Setup"),
                  QStringLiteral("Bit Torrent protocol encryption:"))
-        ->setBuddy(rows.field<QComboBox>(QStringLiteral("ComboBoxBTEncry_Setup"), 200));
+        ->setBuddy(rows.field<QComboBox>(QString::fromLatin1(setup_names::kComboBoxBTEncry), 200));
     rows.next();
-    rows.edit(QStringLiteral("EditMaxPeer_Setup"), QStringLiteral("LabelMaxPeerTitle_Setup"),
+    rows.edit(QString::fromLatin1(setup_names::kEditMaxPeer), QStringLiteral("LabelMaxPeerTitle_Setup"),
               QStringLiteral("Maximum peers allowed per torrent:"), 90);
     rows.next();
-    rows.edit(QStringLiteral("EditMaxCon_Setup"), QStringLiteral("LabelMaxConTitle_Setup"),
+    rows.edit(QString::fromLatin1(setup_names::kEditMaxCon), QStringLiteral("LabelMaxConTitle_Setup"),
               QStringLiteral("Global maximum connection:"), 90);
     rows.next();
-    rows.captionedCheck(QStringLiteral("ChkBoxDHT_Setup"),
+    rows.captionedCheck(QString::fromLatin1(setup_names::kChkBoxDHT),
                         QStringLiteral("lab_Setup_BitTorrent_DHT_Title"),
                         QStringLiteral("DHT network"), 16, 240);
-    rows.captionedCheck(QStringLiteral("ChkBoxPEX_Setup"),
+    rows.captionedCheck(QString::fromLatin1(setup_names::kChkBoxPEX),
                         QStringLiteral("lab_Status_IP_Setup_BitTorrent_PEX_Title"),
                         QStringLiteral("PEX network"), 280, 320);
 }
 
 void SetupArea::buildNzbPage() {
-    Rows rows(page(2, QStringLiteral("tabSheetSetupPage3")), 280);
+    Rows rows(page(2, QString::fromLatin1(setup_names::kNzbSheet)), 280);
     const char* const edits[][3] = {
-        {"EditUSENETServer_Setup", "LabelUSENETServerTitle_Setup", "USENET Server:"},
-        {"EditUSENETPort_Setup", "LabelUSENETPortTitle_Setup", "USENET Server Port:"},
-        {"EditUSENETUs_Setup", "LabelUSENETUsTitle_Setup", "User Name:"},
-        {"EditUSENETPs_Setup", "LabelUSENETPsTitle_Setup", "Password:"},
-        {"EditUSENETConfPs_Setup", "LabelUSENETConfPsTitle_Setup", "Confirm Password:"},
+        {setup_names::kEditUSENETServer, "LabelUSENETServerTitle_Setup", "USENET Server:"},
+        {setup_names::kEditUSENETPort, "LabelUSENETPortTitle_Setup", "USENET Server Port:"},
+        {setup_names::kEditUSENETUs, "LabelUSENETUsTitle_Setup", "User Name:"},
+        {setup_names::kEditUSENETPs, "LabelUSENETPsTitle_Setup", "Password:"},
+        {setup_names::kEditUSENETConfPs, "LabelUSENETConfPsTitle_Setup", "Confirm Password:"},
     };
     for (const auto& [edit, caption, text] : edits) {
         QLineEdit* e = rows.edit(QString::fromLatin1(edit), QString::fromLatin1(caption),
@@ -279,30 +280,30 @@ void SetupArea::buildNzbPage() {
     }
     rows.caption(QStringLiteral("LabelNZBMaxDLTitle_Setup"),
                  QStringLiteral("Maximum download speed:"))
-        ->setBuddy(rows.field<QLineEdit>(QStringLiteral("EditNZBMaxDL_Setup"), 90));
-    rows.caption(QStringLiteral("LabelNZBMaxDLUnit_Setup"), QStringLiteral("KB/s"), 376, 40);
-    rows.check(QStringLiteral("ChkBoxNZBDLSp_Setup"), QStringLiteral("Unlimited"), 430);
+        ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::kEditNZBMaxDL), 90));
+    rows.caption(QString::fromLatin1(setup_names::kLabelNZBMaxDLUnit), QStringLiteral("KB/s"), 376, 40);
+    rows.check(QString::fromLatin1(setup_names::kChkBoxNZBDLSp), QStringLiteral("Unlimited"), 430);
     rows.next();
-    rows.edit(QStringLiteral("EditNZBConNum_Setup"), QStringLiteral("LabelNZBConNum_Setup"),
+    rows.edit(QString::fromLatin1(setup_names::kEditNZBConNum), QStringLiteral("LabelNZBConNum_Setup"),
               QStringLiteral("Number of connections per NZB task:"), 90);
     rows.next();
-    rows.captionedCheck(QStringLiteral("ChkBoxNZBSSL_Setup"), QStringLiteral("LabelNZBSSL_Setup"),
+    rows.captionedCheck(QString::fromLatin1(setup_names::kChkBoxNZBSSL), QStringLiteral("LabelNZBSSL_Setup"),
                         QStringLiteral("SSL/TLS connection only"), 16, 400);
     rows.next();
-    rows.message(QStringLiteral("LabelNZBErrMag_Setup"), kWidth - 40);
+    rows.message(QString::fromLatin1(setup_names::kNzbMessage), kWidth - 40);
 }
 
 void SetupArea::buildAboutPage() {
-    Rows rows(page(3, QStringLiteral("tabSheetSetupPage4")));
+    Rows rows(page(3, QString::fromLatin1(setup_names::kAboutSheet)));
     rows.caption(QStringLiteral("LabelVersion_About"),
                  QStringLiteral("The New Ferrovane, version ") + VersionInfo::programVersion(), 16,
                  500);
     rows.next(2);
-    rows.captionedCheck(QStringLiteral("ChkBox_ChkVerAtStart_About"),
+    rows.captionedCheck(QString::fromLatin1(setup_names::kCheckVersionAtStart),
                         QStringLiteral("Lab_ChkVerAtStartDec_About"),
                         QStringLiteral("Check New version at start up"), 16, 400);
     rows.next();
-    QLabel* check = rows.caption(QStringLiteral("Lab_CheckVersion_About"),
+    QLabel* check = rows.caption(QString::fromLatin1(setup_names::kCheckVersionLink),
                                  QStringLiteral("Check version"), 16, 300);
     check->setCursor(Qt::PointingHandCursor);
     check->setStyleSheet(QStringLiteral("color: #1f5fa8; text-decoration: underline;"));
@@ -312,27 +313,22 @@ void SetupArea::buildAboutPage() {
 void SetupArea::bind(FormState& setup) {
     setup_ = &setup;
     binder_ = new FormBinder(setup, this);
-    QStringList names;
-    for (QWidget* w : findChildren<QWidget*>()) {
-        const QString name = w->objectName();
-        if (name.endsWith(QLatin1String("_Setup")) || name.endsWith(QLatin1String("_About")) ||
-            name.startsWith(QLatin1String("panel_Setup_")) ||
-            name.startsWith(QLatin1String("lab_Setup_")) ||
-            name.contains(QLatin1String("SetupWizard")))
-            names << name;
+    for (QWidget* w : findChildren<QWidget*>())
         if (w->property("formClick").toBool())
             w->installEventFilter(this);
-    }
-    names.removeAll(QString::fromLatin1(setup_names::PageShowing));
-    names << QStringLiteral("Lab_Setup_Apply_Send");
+    // The controls the setup form declares; the page control follows the form below.
+    QStringList names;
+    for (const char* name : setup_names::kAll)
+        if (std::strcmp(name, setup_names::kPageShowing) != 0)
+            names << QString::fromLatin1(name);
     binder_->bind(this, names);
     connect(&setup, &FormState::controlChanged, this, [this](const QString& name) {
-        if (name == QLatin1String(setup_names::PageShowing) && setup_)
+        if (name == QLatin1String(setup_names::kPageShowing) && setup_)
             showPageNamed(setup_->text(name));
-        if (name == QLatin1String(setup_names::ActiveControl) && setup_)
+        if (name == QLatin1String(setup_names::kActiveControl) && setup_)
             focusField(setup_->text(name));
     });
-    showPageNamed(setup.text(QString::fromLatin1(setup_names::PageShowing)));
+    showPageNamed(setup.text(QString::fromLatin1(setup_names::kPageShowing)));
 }
 
 void SetupArea::refreshFieldNames() {
@@ -354,7 +350,7 @@ void SetupArea::focusField(const QString& name) {
         return;
     if (auto* field = findChild<QWidget*>(name); field && field->isVisible())
         field->setFocus(Qt::OtherFocusReason);
-    setup_->setText(QString::fromLatin1(setup_names::ActiveControl), QString());
+    setup_->setText(QString::fromLatin1(setup_names::kActiveControl), QString());
 }
 
 void SetupArea::showPageNamed(const QString& sheet) {
@@ -387,7 +383,7 @@ void SetupArea::resizeEvent(QResizeEvent*) {
 void SetupArea::placePanels() {
     const int w = std::max(width(), kWidth);
     const int h = std::max(height(), kHeight);
-    if (auto* sent = findChild<QLabel*>(QStringLiteral("Lab_Setup_Apply_Send")))
+    if (auto* sent = findChild<QLabel*>(QString::fromLatin1(setup_names::kApplySent)))
         sent->move(17, h - 44);
     apply_->move(w - 17 - apply_->width(), h - 50);
     ok_->move(apply_->x() - 10 - ok_->width(), h - 50);

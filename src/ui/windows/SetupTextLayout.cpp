@@ -76,26 +76,26 @@ void captionBefore(QLabel* caption, QWidget* field, QWidget* leftField) {
 // The first page's first row: the local address, its port and "Auto Detection" at the right
 // margin; the other address's row keeps its port under the first one's.
 void connectionRows(QWidget& area) {
-    auto* detect = named<QPushButton>(area, n::DetectButton);
-    auto* port2 = named(area, "EditFVPort2_Setup");
-    auto* port = named(area, n::Port);
+    auto* detect = named<QPushButton>(area, n::kDetectButton);
+    auto* port2 = named(area, setup_names::kEditFVPort2);
+    auto* port = named(area, n::kPort);
     if (!detect || !port2 || !port)
         return;
     widenButton(detect);
     for (QWidget* edit : {port2, port})
         edit->move(detect->x() - 8 - edit->width(), edit->y());
     captionBefore(named<QLabel>(area, "LabelPortTitle2_Setup"), port2,
-                  named(area, n::LocalAddressList));
-    captionBefore(named<QLabel>(area, "LabelPortTitle_Setup"), port, named(area, n::OtherAddress));
-    widenChoices(named<QComboBox>(area, n::DdnsChoice), named(area, n::DdnsName));
+                  named(area, n::kLocalAddressList));
+    captionBefore(named<QLabel>(area, "LabelPortTitle_Setup"), port, named(area, n::kOtherAddress));
+    widenChoices(named<QComboBox>(area, n::kDdnsChoice), named(area, n::kDdnsName));
 }
 
 void wizardRows(QWidget& area) {
     captionBefore(named<QLabel>(area, "Lab_SetupWizard1_Title_PortNum"),
-                  named(area, "EditFVPort_SetupWizard1"),
-                  named(area, "ComboBoxLocalIP_SetupWizard1"));
+                  named(area, setup_names::kEditFVPortWizard1),
+                  named(area, setup_names::kComboBoxLocalIPWizard1));
     captionBefore(named<QLabel>(area, "Lab_SetupWizard1_Title_PortNum2"),
-                  named(area, "EditFVPort2_SetupWizard1"), named(area, n::WizardOtherAddress));
+                  named(area, setup_names::kEditFVPort2Wizard1), named(area, n::kWizardOtherAddress));
     // The general/advanced choice: its holder spans the page, so a long "Advanced" shows.
     if (QWidget* advanced = named(area, "Label_AdvancedTitle_SetupWizard2")) {
         QWidget* holder = advanced->parentWidget();
@@ -117,12 +117,12 @@ int placeOnRow(QLabel* l, int x, int y) {
 // fit. Where the language makes the sentence longer, it takes the row (wrapping onto a second
 // one) and the links follow on the next; the hint stays under them.
 void agreementLine(QWidget& area) {
-    auto* box = named(area, "ChkBox_SetupWizard0");
-    auto* sentence = named<QLabel>(area, "Lab_SetupWizard0_Dec3");
-    auto* terms = named<QLabel>(area, "Lab_SetupWizard0_Terms");
-    auto* also = named<QLabel>(area, "Lab_SetupWizard0_Dec5");
-    auto* privacy = named<QLabel>(area, "Lab_SetupWizard0_Privacy");
-    auto* hint = named<QLabel>(area, "Lab_SetupWizard0_AgreeHint");
+    auto* box = named(area, setup_names::kWizardAgreement);
+    auto* sentence = named<QLabel>(area, setup_names::kLabWizard0Dec3);
+    auto* terms = named<QLabel>(area, setup_names::kLabWizard0Terms);
+    auto* also = named<QLabel>(area, setup_names::kLabWizard0Dec5);
+    auto* privacy = named<QLabel>(area, setup_names::kLabWizard0Privacy);
+    auto* hint = named<QLabel>(area, setup_names::kWizardAgreementHint);
     if (!box || !sentence || !terms || !also || !privacy || !hint)
         return;
     const int left = sentence->x();
@@ -149,9 +149,9 @@ void SetupTextLayout::apply(QWidget& area) {
     connectionRows(area);
     wizardRows(area);
     agreementLine(area);
-    for (const char* name : {n::TestButton, "Btn_SetupWizard_Setup", n::WizardAutoDetect})
+    for (const char* name : {n::kTestButton, setup_names::kWizardButton, n::kWizardAutoDetect})
         widenButton(named<QPushButton>(area, name));
-    widenChoices(named<QComboBox>(area, "ComboBoxBTEncry_Setup"), nullptr);
+    widenChoices(named<QComboBox>(area, setup_names::kComboBoxBTEncry), nullptr);
 }
 
 }  // namespace fv::ui

@@ -73,7 +73,7 @@ void UpdateWindow::buildWidgets() {
     QLabel* title =
         label("Lab_UpdateVersionTitle_Update", "Update Version", QRect(20, 10, 500, 26));
     title->setStyleSheet("color: white; font-weight: bold;");
-    close_ = new SkinImage("Img_Close_Update", this);
+    close_ = new SkinImage(update_names::kCloseImage, this);
     close_->setPicture(Skin::Picture::Close);
     close_->setGeometry(kWidth - 32, 14, 18, 18);
     close_->setCursor(Qt::PointingHandCursor);
@@ -81,27 +81,27 @@ void UpdateWindow::buildWidgets() {
 
     // Room for the longer titles of other languages ("Installierte Version:").
     label("Lab_NowVersionTitle_Update", "Now Version:", QRect(20, 48, 160, 22));
-    nowVersion_ = label(n::NowVersionValue, {}, QRect(185, 48, 130, 22));
+    nowVersion_ = label(n::kNowVersionValue, {}, QRect(185, 48, 130, 22));
     label("Lab_NewVersionTitle_Update", "New Version:", QRect(330, 48, 160, 22));
-    newVersion_ = label(n::NewVersionValue, {}, QRect(495, 48, 150, 22));
+    newVersion_ = label(n::kNewVersionValue, {}, QRect(495, 48, 150, 22));
 
     note_ = new QPlainTextEdit(this);
-    note_->setObjectName(QString::fromLatin1(n::ReleaseNote));
+    note_->setObjectName(QString::fromLatin1(n::kReleaseNote));
     note_->setReadOnly(true);
     note_->setGeometry(20, 78, kWidth - 40, 170);
 
-    message_ = label(n::UpdateMessage, {}, QRect(20, 252, kWidth - 40, 40));
+    message_ = label(n::kUpdateMessage, {}, QRect(20, 252, kWidth - 40, 40));
     message_->setWordWrap(true);
-    progressLabel_ = label(n::ProgressLabel, {}, QRect(20, 296, 400, 20));
+    progressLabel_ = label(n::kProgressLabel, {}, QRect(20, 296, 400, 20));
     progress_ = new QProgressBar(this);
-    progress_->setObjectName(QString::fromLatin1(n::ProgressBar));
+    progress_->setObjectName(QString::fromLatin1(n::kProgressBar));
     progress_->setGeometry(20, 318, kWidth - 40, 14);
     progress_->setTextVisible(false);
     progress_->setRange(0, 1);
 
-    ok_ = new ImageButton("BtnOK_Update", n::UpdateButton, "Update", this);
+    ok_ = new ImageButton("BtnOK_Update", n::kUpdateButton, "Update", this);
     ok_->move(kWidth - 2 * ImageButton::kWidth - 40, kHeight - ImageButton::kHeight - 12);
-    cancel_ = new ImageButton("BtnCancel_Update", n::CancelButton, "Cancel", this);
+    cancel_ = new ImageButton("BtnCancel_Update", n::kCancelButton, "Cancel", this);
     cancel_->move(kWidth - ImageButton::kWidth - 24, kHeight - ImageButton::kHeight - 12);
     connect(ok_, &ImageButton::clicked, this, [this] {
         if (ok_->isEnabled())
@@ -113,24 +113,24 @@ void UpdateWindow::buildWidgets() {
 void UpdateWindow::showControl(const QString& name) {
     const FormState& form = flow_->form();
     const ControlState& c = form.control(name);
-    if (name == QLatin1String(n::NowVersionValue)) {
+    if (name == QLatin1String(n::kNowVersionValue)) {
         nowVersion_->setText(c.text);
-    } else if (name == QLatin1String(n::NewVersionValue)) {
+    } else if (name == QLatin1String(n::kNewVersionValue)) {
         newVersion_->setText(c.text);
-    } else if (name == QLatin1String(n::ReleaseNote)) {
+    } else if (name == QLatin1String(n::kReleaseNote)) {
         if (note_->toPlainText() != c.text) {
             note_->setPlainText(c.text);
             note_->verticalScrollBar()->setValue(0);  // the note is read from its top
         }
-    } else if (name == QLatin1String(n::UpdateMessage)) {
+    } else if (name == QLatin1String(n::kUpdateMessage)) {
         message_->setText(c.text);
         message_->setVisible(c.visible);
-    } else if (name == QLatin1String(n::ProgressLabel)) {
+    } else if (name == QLatin1String(n::kProgressLabel)) {
         progressLabel_->setText(c.text);
         progressLabel_->setVisible(c.visible);
-    } else if (name == QLatin1String(n::ProgressBar)) {
+    } else if (name == QLatin1String(n::kProgressBar)) {
         progress_->setVisible(c.visible);
-    } else if (name == QLatin1String(n::UpdateButton)) {
+    } else if (name == QLatin1String(n::kUpdateButton)) {
         ok_->setEnabled(c.enabled);
         ok_->caption()->setEnabled(c.enabled);
     }

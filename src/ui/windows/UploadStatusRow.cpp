@@ -5,14 +5,15 @@
 #include <QPushButton>
 
 #include "ui/skin/Skin.h"
+#include "form/MainControlNames.h"
 
 namespace fv::ui {
 
 UploadStatusRow::UploadStatusRow(QLabel* status, QLabel* failure, QLabel* countdown)
     : QObject(status->parentWidget()), status_(status), failure_(failure), countdown_(countdown) {
     QWidget* parent = status->parentWidget();
-    retry_ = makeButton("BtnUploadBt_Main", "Retry", parent);
-    delete_ = makeButton("BtnDelete_Main", "Delete", parent);
+    retry_ = makeButton(main_names::kRetryButton, "Retry", parent);
+    delete_ = makeButton(main_names::kDeleteButton, "Delete", parent);
 }
 
 QPushButton* UploadStatusRow::makeButton(const char* name, const char* caption, QWidget* parent) {

@@ -86,23 +86,23 @@ void WizardPages::buildWelcome(QWidget* page, int width) {
          width - 32)
         ->setFixedHeight(2 * kSetupRowHeight);
     rows.next(3);
-    auto* agree = rows.field<QCheckBox>(QStringLiteral("ChkBox_SetupWizard0"), 20, 16);
+    auto* agree = rows.field<QCheckBox>(QString::fromLatin1(setup_names::kWizardAgreement), 20, 16);
     // Named by the sentence beside it, links included, as it reads in the language shown.
     field_names::nameAfter(
         agree,
-        {QStringLiteral("Lab_SetupWizard0_Dec3"), QStringLiteral("Lab_SetupWizard0_Terms"),
-         QStringLiteral("Lab_SetupWizard0_Dec5"), QStringLiteral("Lab_SetupWizard0_Privacy")});
-    rows.caption(QStringLiteral("Lab_SetupWizard0_Dec3"),
+        {QString::fromLatin1(setup_names::kLabWizard0Dec3), QString::fromLatin1(setup_names::kLabWizard0Terms),
+         QString::fromLatin1(setup_names::kLabWizard0Dec5), QString::fromLatin1(setup_names::kLabWizard0Privacy)});
+    rows.caption(QString::fromLatin1(setup_names::kLabWizard0Dec3),
                  QStringLiteral("By using Ferrovane Utility, you agree to the"), 40, 270);
-    link(rows, QStringLiteral("Lab_SetupWizard0_Terms"), QStringLiteral("KOVA Terms of Use"), 312,
+    link(rows, QString::fromLatin1(setup_names::kLabWizard0Terms), QStringLiteral("KOVA Terms of Use"), 312,
          120);
-    rows.caption(QStringLiteral("Lab_SetupWizard0_Dec5"), QStringLiteral("and"), 434, 28);
-    link(rows, QStringLiteral("Lab_SetupWizard0_Privacy"), QStringLiteral("KOVA Privacy Policy"),
+    rows.caption(QString::fromLatin1(setup_names::kLabWizard0Dec5), QStringLiteral("and"), 434, 28);
+    link(rows, QString::fromLatin1(setup_names::kLabWizard0Privacy), QStringLiteral("KOVA Privacy Policy"),
          464, 150);
     rows.next();
     // Next and Skip Wizard wait for the agreement; this says so while they wait.
     QLabel* hint =
-        text(rows, QStringLiteral("Lab_SetupWizard0_AgreeHint"),
+        text(rows, QString::fromLatin1(setup_names::kWizardAgreementHint),
              QStringLiteral("Tick the box above to agree before you go on."), width - 56, 40);
     QPalette pal = hint->palette();
     pal.setColor(QPalette::WindowText, Skin::accent().darker(135));
@@ -113,11 +113,11 @@ void WizardPages::buildAddress(QWidget* page, int width) {
     Rows rows(page, 230);
     // The question, or in its place why the router was not found: two lines for the languages
     // that need them.
-    QLabel* question = text(rows, QStringLiteral("Lab_SetupWizard1_Dec0"),
+    QLabel* question = text(rows, QString::fromLatin1(setup_names::kWizardAddressText),
                             QStringLiteral("Please choose the way which your client device "
                                            "connecting to the router."),
                             width - 32);
-    QLabel* failure = rows.message(QStringLiteral("Lab_SetupWizard1_Dec2"), width - 32);
+    QLabel* failure = rows.message(QString::fromLatin1(setup_names::kWizardAddressFailure), width - 32);
     failure->setText(
         QStringLiteral("Failed connect to server! Please check if you installed and "
                        "enable Ferrovane application in Polaros."));
@@ -129,52 +129,52 @@ void WizardPages::buildAddress(QWidget* page, int width) {
     rows.next(2);
     auto* mode = new QWidget(page);
     mode->setGeometry(0, rows.y(), 200, 2 * kSetupRowHeight);
-    radio(mode, QStringLiteral("RadioBtn_SetupWizard1_Local"), QStringLiteral("Local:"), 16, 0, 180,
+    radio(mode, QString::fromLatin1(setup_names::kRadioBtnWizard1Local), QStringLiteral("Local:"), 16, 0, 180,
           QStringLiteral("Lab_SetupWizard1_radioTitle_Local"));
-    radio(mode, QString::fromLatin1(n::WizardRemote), QStringLiteral("Remote (DDNS):"), 16,
+    radio(mode, QString::fromLatin1(n::kWizardRemote), QStringLiteral("Remote (DDNS):"), 16,
           kSetupRowHeight, 180, QStringLiteral("Lab_SetupWizard1_radioTitle_Remote"));
     // The address edit sits under the list of found routers, which covers it. Both are named
     // after the local option, whose row they are on.
     const QStringList local = {QStringLiteral("Lab_SetupWizard1_radioTitle_Local")};
-    auto* address = rows.field<QLineEdit>(QString::fromLatin1(n::WizardLocalAddress), 200);
+    auto* address = rows.field<QLineEdit>(QString::fromLatin1(n::kWizardLocalAddress), 200);
     address->hide();
     field_names::nameAfter(address, local);
-    auto* found = rows.field<QComboBox>(QStringLiteral("ComboBoxLocalIP_SetupWizard1"), 200);
+    auto* found = rows.field<QComboBox>(QString::fromLatin1(setup_names::kComboBoxLocalIPWizard1), 200);
     found->setEditable(true);
     field_names::nameAfter(found, local);
     rows.caption(QStringLiteral("Lab_SetupWizard1_Title_PortNum"), QStringLiteral("Port:"), 440, 40)
-        ->setBuddy(rows.field<QLineEdit>(QStringLiteral("EditFVPort_SetupWizard1"), 70, 482));
+        ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::kEditFVPortWizard1), 70, 482));
     // The found routers' ports, kept for the port field, which shows the chosen one.
-    rows.field<QComboBox>(QStringLiteral("ComboBoxFVPort_SetupWizard1"), 70, 482)->hide();
+    rows.field<QComboBox>(QString::fromLatin1(setup_names::kComboBoxFVPortWizard1), 70, 482)->hide();
     rows.next();
     // The two ways to reach the router from outside, each with its caption, under "Remote".
     auto* remote = new QWidget(page);
     remote->setGeometry(24, rows.y() + kSetupRowHeight, 204, 2 * kSetupRowHeight);
     rows.next();
     // Each remote option is named by its caption, and so is the field it chooses.
-    const QString byName = QStringLiteral("Lab_SetupWizard1_radioTitle_Remote0");
-    const QString byAddress = QStringLiteral("Lab_SetupWizard1_radioTitle_Remote1");
-    radio(remote, QString::fromLatin1(n::WizardRemoteByName), QStringLiteral("DDNS name"), 16, 0,
+    const QString byName = QString::fromLatin1(setup_names::kLabWizard1RadioTitleRemote0);
+    const QString byAddress = QString::fromLatin1(setup_names::kLabWizard1RadioTitleRemote1);
+    radio(remote, QString::fromLatin1(n::kWizardRemoteByName), QStringLiteral("DDNS name"), 16, 0,
           186, byName);
-    field_names::nameAfter(rows.field<QLineEdit>(QString::fromLatin1(n::WizardDdnsName), 120),
+    field_names::nameAfter(rows.field<QLineEdit>(QString::fromLatin1(n::kWizardDdnsName), 120),
                            {byName});
     rows.caption(QStringLiteral("Lab_SetupWizard1_Suffix"),
-                 QString::fromLatin1(n::DdnsDomainSuffix), 354, 110)
+                 QString::fromLatin1(n::kDdnsDomainSuffix), 354, 110)
         ->setEnabled(false);
     rows.next();
-    radio(remote, QStringLiteral("RadioBtn_SetupWizard1_Remote_Remote1"),
+    radio(remote, QString::fromLatin1(setup_names::kRadioBtnWizard1RemoteRemote1),
           QStringLiteral("Other address"), 16, kSetupRowHeight, 186, byAddress);
-    field_names::nameAfter(rows.field<QLineEdit>(QString::fromLatin1(n::WizardOtherAddress), 200),
+    field_names::nameAfter(rows.field<QLineEdit>(QString::fromLatin1(n::kWizardOtherAddress), 200),
                            {byAddress});
     rows.caption(QStringLiteral("Lab_SetupWizard1_Title_PortNum2"), QStringLiteral("Port:"), 440,
                  40)
-        ->setBuddy(rows.field<QLineEdit>(QStringLiteral("EditFVPort2_SetupWizard1"), 70, 482));
+        ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::kEditFVPort2Wizard1), 70, 482));
     rows.next(2);
-    rows.field<QPushButton>(QString::fromLatin1(n::WizardAutoDetect), 150, 16)
+    rows.field<QPushButton>(QString::fromLatin1(n::kWizardAutoDetect), 150, 16)
         ->setText(QStringLiteral("Auto Detection"));
     rows.next();
-    rows.message(QStringLiteral("Lab_SetupWizard1_Detect_Dec0"), width - 32);
-    QLabel* notFound = rows.message(QStringLiteral("Lab_SetupWizard1_Detect2_Dec0"), width - 32);
+    rows.message(QString::fromLatin1(setup_names::kWizardDetectMessage), width - 32);
+    QLabel* notFound = rows.message(QString::fromLatin1(setup_names::kWizardDetectFailure), width - 32);
     notFound->setCursor(Qt::PointingHandCursor);
     notFound->setProperty("formClick", true);
 }
@@ -184,11 +184,11 @@ void WizardPages::buildAccount(QWidget* page, int width) {
     text(rows, QStringLiteral("LabelTitle_SetupWizard2"),
          QStringLiteral("Sign in with your KOVA router account"), width - 32);
     rows.next(2);
-    rows.edit(QString::fromLatin1(n::WizardUserName), QStringLiteral("LabelUstTitle_SetupWizard2"),
+    rows.edit(QString::fromLatin1(n::kWizardUserName), QStringLiteral("LabelUstTitle_SetupWizard2"),
               QStringLiteral("Account:"));
     rows.next();
     QLineEdit* password =
-        masked(rows.edit(QString::fromLatin1(n::WizardPassword),
+        masked(rows.edit(QString::fromLatin1(n::kWizardPassword),
                          QStringLiteral("LabelPwTitle_SetupWizard2"), QStringLiteral("Password:")));
     auto* show = rows.captionedCheck(QStringLiteral("ChkBoxPw_SetupWizard2"),
                                      QStringLiteral("LabelPw_SetupWizard2"),
@@ -199,33 +199,33 @@ void WizardPages::buildAccount(QWidget* page, int width) {
     rows.next();
     auto* kind = new QWidget(page);
     kind->setGeometry(0, rows.y(), 400, kSetupRowHeight);
-    radio(kind, QStringLiteral("RadioBtnGeneral_SetupWizard2"), QStringLiteral("General"), 200, 0,
+    radio(kind, QString::fromLatin1(setup_names::kRadioBtnGeneralWizard2), QStringLiteral("General"), 200, 0,
           100, QStringLiteral("Label_GeneralTitle_SetupWizard2"));
-    radio(kind, QStringLiteral("RadioBtnAdvanced_SetupWizard2"), QStringLiteral("Advanced"), 304, 0,
+    radio(kind, QString::fromLatin1(setup_names::kRadioBtnAdvancedWizard2), QStringLiteral("Advanced"), 304, 0,
           130, QStringLiteral("Label_AdvancedTitle_SetupWizard2"));
     rows.next();
     auto* advanced = new QWidget(page);
-    advanced->setObjectName(QStringLiteral("panel_SetupWizard2_Advanced"));
+    advanced->setObjectName(QString::fromLatin1(setup_names::kPanelWizard2Advanced));
     // Its rows line up with the page's and it holds both whole.
     advanced->setGeometry(0, rows.y() - kSetupRowTop, width, kSetupRowTop + 2 * kSetupRowHeight);
     Rows inner(advanced, 200);
-    auto* method = inner.field<QComboBox>(QString::fromLatin1(n::WizardAuthMethod), 90);
+    auto* method = inner.field<QComboBox>(QString::fromLatin1(n::kWizardAuthMethod), 90);
     method->addItems({QStringLiteral("http"), QStringLiteral("https")});
     inner
         .caption(QStringLiteral("Lab_AuthMethod_SetupWizard2"),
                  QStringLiteral("Authorisation Method:"))
         ->setBuddy(method);
     inner.next();
-    inner.edit(QString::fromLatin1(n::WizardAuthPort), QStringLiteral("Lab_AuthPort_SetupWizard2"),
+    inner.edit(QString::fromLatin1(n::kWizardAuthPort), QStringLiteral("Lab_AuthPort_SetupWizard2"),
                QStringLiteral("Authorisation Port:"), 70);
     advanced->hide();
     rows.next(2);
-    rows.message(QString::fromLatin1(n::WizardFailure1), width - 32);
+    rows.message(QString::fromLatin1(n::kWizardFailure1), width - 32);
     // In the same place: Next refuses an empty account before asking the router anything.
-    rows.message(QStringLiteral("Lab_SetupWizard2_NoAccount"), width - 32)
+    rows.message(QString::fromLatin1(setup_names::kWizardNoAccount), width - 32)
         ->setText(QStringLiteral("Please key in the account of your router."));
     rows.next();
-    rows.message(QString::fromLatin1(n::WizardFailure2), width - 32)
+    rows.message(QString::fromLatin1(n::kWizardFailure2), width - 32)
         ->setText(QStringLiteral("*Invalid account or password"));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace fv {
 namespace {
 
@@ -16,7 +18,8 @@ TEST(FormState, ChangeHandlersFireOnlyOnRealChange) {
 }
 
 TEST(FormState, MirrorRulesSettle) {
-    FormState form;
+    const char* const declared[] = {"A", "B"};
+    FormState form(declared);
     form.onChange("A", [&](const QString&) { form.setText("B", form.text("A")); });
     form.onChange("B", [&](const QString&) { form.setText("A", form.text("B")); });
     form.setText("A", "80");
@@ -34,11 +37,32 @@ TEST(FormState, ListSelectionCarriesEntryText) {
     EXPECT_EQ(form.text("ComboBox_AuthMethod_Setup"), "");
 }
 
-TEST(FormState, UnknownControlReadsDefaults) {
+TEST(FormState, ADeclaredControlNeverWrittenReadsDefaults) {
     FormState form;
-    EXPECT_TRUE(form.text("Nope").isEmpty());
-    EXPECT_TRUE(form.enabled("Nope"));
-    EXPECT_FALSE(form.has("Nope"));
+    EXPECT_TRUE(form.declares("LabelTestMsg_Setup"));
+    EXPECT_TRUE(form.text("LabelTestMsg_Setup").isEmpty());
+    EXPECT_TRUE(form.enabled("LabelTestMsg_Setup"));
+    EXPECT_FALSE(form.has("LabelTestMsg_Setup"));
+}
+
+// A name outside the window's table (a typo, a control of another window) ends the test
+// that uses it, whether it is read, written or given a handler.
+TEST(FormStateDeathTest, ANameNoWindowDeclaresFailsLoudly) {
+    const std::function<void(FormState&)> uses[] = {
+        [](FormState& f) { f.text("EditFVPort_Setpu"); },
+        [](FormState& f) { f.setText("EditFVPort_Setpu", "80"); },
+        [](FormState& f) { f.setVisible("EditFVPort_Setpu", false); },
+        [](FormState& f) { f.click("EditFVPort_Setpu"); },
+        [](FormState& f) { f.onChange("EditFVPort_Setpu", [](const QString&) {}); },
+    };
+    for (const auto& use : uses) {
+        FormState form;
+        EXPECT_DEATH(use(form), "EditFVPort_Setpu");
+    }
+    const char* const declared[] = {"Lab_ConnectStatus_Main"};
+    FormState mainOnly(declared);
+    EXPECT_DEATH(mainOnly.setText("LabelTestMsg_Setup", "x"), "LabelTestMsg_Setup")
+        << "a control of another window";
 }
 
 }  // namespace

@@ -228,17 +228,17 @@ class ServiceChoice : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(ServiceChoice, SelectedFromTheProbe) {
     const ChoiceCase& c = GetParam();
     FormState f;
-    f.setChecked(n::ServiceEnable, c.enableSelectedBefore);
-    f.setChecked(n::ServiceDisable, !c.enableSelectedBefore);
+    f.setChecked(n::kServiceEnable, c.enableSelectedBefore);
+    f.setChecked(n::kServiceDisable, !c.enableSelectedBefore);
     int enableClicks = 0;
     int disableClicks = 0;
-    f.onClick(n::ServiceEnable, [&](const QString&) { ++enableClicks; });
-    f.onClick(n::ServiceDisable, [&](const QString&) { ++disableClicks; });
+    f.onClick(n::kServiceEnable, [&](const QString&) { ++enableClicks; });
+    f.onClick(n::kServiceDisable, [&](const QString&) { ++disableClicks; });
 
     onAppListProbed(f, c.outcome);
 
-    EXPECT_EQ(f.checked(n::ServiceEnable), c.enableSelectedAfter);
-    EXPECT_EQ(f.checked(n::ServiceDisable), !c.enableSelectedAfter);
+    EXPECT_EQ(f.checked(n::kServiceEnable), c.enableSelectedAfter);
+    EXPECT_EQ(f.checked(n::kServiceDisable), !c.enableSelectedAfter);
     EXPECT_EQ(enableClicks, c.enableClicks);
     EXPECT_EQ(disableClicks, c.disableClicks);
 }
@@ -265,9 +265,9 @@ TEST(AppListProbe, WorkerSetsChoiceOnTheUiThread) {
     probe.set(stale());
     RouterContext ctx(records, defaultHttpTransport(), &probe);
     FormState f;
-    f.setChecked(n::ServiceEnable, true);
+    f.setChecked(n::kServiceEnable, true);
     int disableClicks = 0;
-    f.onClick(n::ServiceDisable, [&](const QString&) { ++disableClicks; });
+    f.onClick(n::kServiceDisable, [&](const QString&) { ++disableClicks; });
 
     WorkerThreadRunner runner(&f);
     AppListFetch::start(runner, ctx, f);
@@ -277,7 +277,7 @@ TEST(AppListProbe, WorkerSetsChoiceOnTheUiThread) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     EXPECT_EQ(disableClicks, 1);
-    EXPECT_TRUE(f.checked(n::ServiceDisable));
+    EXPECT_TRUE(f.checked(n::kServiceDisable));
     EXPECT_EQ(probe.get().version, "old-v");  // the worker does not read the version
     // What the worker learnt is adopted with the choice, on the UI thread.
     EXPECT_EQ(probe.get().servicePort, "8081");

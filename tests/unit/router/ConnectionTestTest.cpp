@@ -72,19 +72,19 @@ struct SetupArea {
     ProbeResults probe;
 
     explicit SetupArea(uint16_t port) {
-        form.setChecked(n::Local, true);
-        form.setText(n::LocalAddressList, "127.0.0.1 (FV-Router)");
-        form.setText(n::Port, QString::number(port));
-        form.setText(n::UserName, "admin");
-        form.setText(n::Password, "pw-123");
-        for (const char* name : {n::TestButton, n::DetectButton, n::OkPanel, n::ApplyPanel,
-                                 n::BitTorrentTab, n::NzbTab, n::AboutTab})
+        form.setChecked(n::kLocal, true);
+        form.setText(n::kLocalAddressList, "127.0.0.1 (FV-Router)");
+        form.setText(n::kPort, QString::number(port));
+        form.setText(n::kUserName, "admin");
+        form.setText(n::kPassword, "pw-123");
+        for (const char* name : {n::kTestButton, n::kDetectButton, n::kOkPanel, n::kApplyPanel,
+                                 n::kBitTorrentTab, n::kNzbTab, n::kAboutTab})
             form.setEnabled(name, false);
     }
     RouterContext ctx() { return RouterContext(records, defaultHttpTransport(), &probe, &forms); }
     bool buttonsEnabled() const {
-        for (const char* name : {n::TestButton, n::DetectButton, n::OkPanel, n::ApplyPanel,
-                                 n::BitTorrentTab, n::NzbTab, n::AboutTab})
+        for (const char* name : {n::kTestButton, n::kDetectButton, n::kOkPanel, n::kApplyPanel,
+                                 n::kBitTorrentTab, n::kNzbTab, n::kAboutTab})
             if (!form.enabled(name))
                 return false;
         return true;
@@ -102,12 +102,12 @@ TEST(ConnectionTest, LoginThenAccountCheckReportOnThePage) {
 
     ASSERT_TRUE(pumpUntil([&] { return server.requests().size() == 2 && area.buttonsEnabled(); }));
     ASSERT_TRUE(pumpUntil([&] {
-        return area.form.text(n::TestMessage) != MessageTexts::english()[Msg::FormSetupMsg3];
+        return area.form.text(n::kTestMessage) != MessageTexts::english()[Msg::FormSetupMsg3];
     }));
     EXPECT_EQ(server.requests()[0].rfind("GET /check.asp?", 0), 0u);
     EXPECT_EQ(server.requests()[1].rfind("GET / HTTP/1.1", 0), 0u);
     // The account check runs last and its rejection is what the page shows.
-    EXPECT_EQ(area.form.text(n::TestMessage), MessageTexts::english()[Msg::FormSetupMsg4] +
+    EXPECT_EQ(area.form.text(n::kTestMessage), MessageTexts::english()[Msg::FormSetupMsg4] +
                                                   QStringLiteral(", ") +
                                                   MessageTexts::english()[Msg::FormSetupMsg18]);
     EXPECT_EQ(area.records.sessionTokenHeader(), "Cookie: AuthByPasswd=abc");
@@ -122,21 +122,21 @@ TEST(ConnectionTest, LoginAloneReEnablesThePageEvenWhenRefused) {
     ConnectionTest::startLogin(area.ctx());
     ASSERT_TRUE(pumpUntil([&] { return area.buttonsEnabled(); }));
     ASSERT_TRUE(pumpUntil([&] {
-        return area.form.text(n::TestMessage) == MessageTexts::english()[Msg::FormSetupMsg6];
+        return area.form.text(n::kTestMessage) == MessageTexts::english()[Msg::FormSetupMsg6];
     }));
-    EXPECT_EQ(area.form.text(n::ActiveControl), n::Password);
+    EXPECT_EQ(area.form.text(n::kActiveControl), n::kPassword);
     EXPECT_TRUE(area.records.sessionTokenHeader().isEmpty());
 }
 
 TEST(ConnectionTest, WizardAddressTestDisablesAutoDetectionWhileRunning) {
     LoopbackServer server({{LoopbackServer::reply("HTTP/1.1 600 Busy")}});
     SetupArea area(server.port());
-    area.form.setText(n::WizardLocalAddress, "127.0.0.1");
+    area.form.setText(n::kWizardLocalAddress, "127.0.0.1");
     area.probe.edit([&](ProbeState& s) { s.servicePort = std::to_string(server.port()); });
     std::vector<bool> states;
     QObject::connect(&area.form, &FormState::controlChanged, [&](const QString& name) {
-        if (name == n::WizardAutoDetect)
-            states.push_back(area.form.enabled(n::WizardAutoDetect));
+        if (name == n::kWizardAutoDetect)
+            states.push_back(area.form.enabled(n::kWizardAutoDetect));
     });
     EXPECT_TRUE(ConnectionTest::testServiceForWizard(area.ctx()));
     EXPECT_EQ(states, (std::vector<bool>{false, true}));

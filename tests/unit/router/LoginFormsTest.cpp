@@ -113,38 +113,38 @@ TEST_P(LoginReportTable, AppliedToForm) {
     const ReportCase c = GetParam();
     FormState f;
     const QString untouched = "untouched";
-    for (const char* label : {n::TestMessage, n::WizardFailure1, n::WizardFailure2}) {
+    for (const char* label : {n::kTestMessage, n::kWizardFailure1, n::kWizardFailure2}) {
         f.setMessage(label, untouched, MessageTone::Neutral);
         f.setVisible(label, false);
     }
-    f.setEnabled(n::ServiceEnable, false);  // start value distinct from "enabled"
-    f.setEnabled(n::ServiceDisable, false);
-    f.setEnabled(n::ServiceEnable, c.serviceEnabled == 0);
-    f.setEnabled(n::ServiceDisable, c.serviceEnabled == 0);
-    const bool startEnabled = f.enabled(n::ServiceEnable);
+    f.setEnabled(n::kServiceEnable, false);  // start value distinct from "enabled"
+    f.setEnabled(n::kServiceDisable, false);
+    f.setEnabled(n::kServiceEnable, c.serviceEnabled == 0);
+    f.setEnabled(n::kServiceDisable, c.serviceEnabled == 0);
+    const bool startEnabled = f.enabled(n::kServiceEnable);
 
     LoginForms::applyReport(f, c.report, c.wizard);
 
-    EXPECT_EQ(f.text(n::TestMessage), c.pageText.isNull() ? untouched : c.pageText);
-    EXPECT_EQ(f.visible(n::TestMessage), !c.pageText.isNull());
+    EXPECT_EQ(f.text(n::kTestMessage), c.pageText.isNull() ? untouched : c.pageText);
+    EXPECT_EQ(f.visible(n::kTestMessage), !c.pageText.isNull());
     if (!c.pageText.isNull()) {
-        EXPECT_EQ(f.tone(n::TestMessage), c.tone) << "a success reads as one, a failure as one";
+        EXPECT_EQ(f.tone(n::kTestMessage), c.tone) << "a success reads as one, a failure as one";
     }
-    for (const char* label : {n::WizardFailure1, n::WizardFailure2}) {
+    for (const char* label : {n::kWizardFailure1, n::kWizardFailure2}) {
         EXPECT_EQ(f.text(label), c.wizardText.isNull() ? untouched : c.wizardText) << label;
         if (!c.wizardText.isNull()) {
             EXPECT_EQ(f.tone(label), c.tone) << label;
         }
     }
     // The account page says it once.
-    EXPECT_EQ(f.visible(n::WizardFailure1), !c.wizardText.isNull());
-    EXPECT_FALSE(f.visible(n::WizardFailure2));
+    EXPECT_EQ(f.visible(n::kWizardFailure1), !c.wizardText.isNull());
+    EXPECT_FALSE(f.visible(n::kWizardFailure2));
     const bool expectedEnabled = c.serviceEnabled < 0 ? startEnabled : c.serviceEnabled == 1;
-    EXPECT_EQ(f.enabled(n::ServiceEnable), expectedEnabled);
-    EXPECT_EQ(f.enabled(n::ServiceDisable), expectedEnabled);
-    EXPECT_EQ(f.text(n::ActiveControl) == n::Password, c.focusPassword);
+    EXPECT_EQ(f.enabled(n::kServiceEnable), expectedEnabled);
+    EXPECT_EQ(f.enabled(n::kServiceDisable), expectedEnabled);
+    EXPECT_EQ(f.text(n::kActiveControl) == n::kPassword, c.focusPassword);
     // The wizard's buttons are the detection's to switch once it has ended.
-    EXPECT_FALSE(f.has(n::FinishButton));
+    EXPECT_FALSE(f.has(n::kFinishButton));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, LoginReportTable, ::testing::ValuesIn(reportCases()),
@@ -152,11 +152,11 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, LoginReportTable, ::testing::ValuesIn(reportC
 
 TEST(LoginForms, InputsFollowThePageShowing) {
     FormState f;
-    f.setText(n::UserName, "pageUser");
-    f.setText(n::Password, "pagePw");
-    f.setText(n::Port, "8081");
-    f.setText(n::WizardUserName, "wizUser");
-    f.setText(n::WizardPassword, "wizPw");
+    f.setText(n::kUserName, "pageUser");
+    f.setText(n::kPassword, "pagePw");
+    f.setText(n::kPort, "8081");
+    f.setText(n::kWizardUserName, "wizUser");
+    f.setText(n::kWizardPassword, "wizPw");
     LoginForms forms(f);
 
     LoginInputs in = forms.inputs();
@@ -164,13 +164,13 @@ TEST(LoginForms, InputsFollowThePageShowing) {
     EXPECT_EQ(in.password, "pagePw");
     EXPECT_EQ(in.port, "8081");
 
-    f.setText(n::PageShowing, n::WizardAccountSheet);
+    f.setText(n::kPageShowing, n::kWizardAccountSheet);
     in = forms.inputs();
     EXPECT_EQ(in.userName, "wizUser");
     EXPECT_EQ(in.password, "wizPw");
     EXPECT_EQ(in.port, "8081");  // always the connection page's port
 
-    f.setText(n::Port, "9090");  // later edits reach the snapshot
+    f.setText(n::kPort, "9090");  // later edits reach the snapshot
     EXPECT_EQ(forms.inputs().port, "9090");
 }
 
@@ -180,7 +180,7 @@ TEST(LoginForms, HostChoices) {
         QString pageHost;
         QString wizardHost;
     };
-    const QString suffix = QLatin1String(n::DdnsDomainSuffix);
+    const QString suffix = QLatin1String(n::kDdnsDomainSuffix);
     auto snap = [](auto edit) {
         LoginFormSnapshot s;
         s.pageLocalList = "192.168.1.1 (FV-Router)";
@@ -225,9 +225,9 @@ TEST(LoginForms, ReportFromWorkerLandsOnUiThread) {
     worker->start();
     worker->wait();
     delete worker;
-    EXPECT_FALSE(f.has(n::TestMessage));  // not applied off the UI thread
+    EXPECT_FALSE(f.has(n::kTestMessage));  // not applied off the UI thread
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.text(n::TestMessage), MessageTexts::english()[Msg::FormSetupMsg6]);
+    EXPECT_EQ(f.text(n::kTestMessage), MessageTexts::english()[Msg::FormSetupMsg6]);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(WizardState, StartsOnTheWelcomePageWithNext) {
     state.start();
     EXPECT_TRUE(state.showing());
     EXPECT_EQ(state.page(), WizardPage::Welcome);
-    EXPECT_EQ(form.text(n::PageShowing), "tabSheetSetupWizard0");
+    EXPECT_EQ(form.text(n::kPageShowing), "tabSheetSetupWizard0");
     EXPECT_EQ(state.okPanel(), Ok::Next);
     EXPECT_EQ(state.applyPanel(), Apply::Apply);
 }
@@ -41,7 +41,7 @@ TEST(WizardState, EachPageShowsItsSheet) {
     for (const auto& c : cases) {
         state.show(c.page);
         EXPECT_TRUE(state.on(c.page)) << c.sheet;
-        EXPECT_EQ(form.text(n::PageShowing), c.sheet);
+        EXPECT_EQ(form.text(n::kPageShowing), c.sheet);
         EXPECT_EQ(state.okPanel(), Ok::Next) << "showing a page keeps the panels' meaning";
     }
 }
@@ -50,14 +50,14 @@ TEST(WizardState, FinishReplacesNextAndHidesApply) {
     FormState form;
     WizardState state(form);
     state.start();
-    form.setVisible(n::NextButton, true);
+    form.setVisible(n::kNextButton, true);
     state.showWithFinish(WizardPage::Done);
     EXPECT_EQ(state.page(), WizardPage::Done);
     EXPECT_EQ(state.okPanel(), Ok::Finish);
-    EXPECT_TRUE(form.visible(n::FinishButton));
-    EXPECT_FALSE(form.visible(n::NextButton));
-    EXPECT_FALSE(form.visible(n::OkButton));
-    EXPECT_FALSE(form.visible(n::ApplyPanel));
+    EXPECT_TRUE(form.visible(n::kFinishButton));
+    EXPECT_FALSE(form.visible(n::kNextButton));
+    EXPECT_FALSE(form.visible(n::kOkButton));
+    EXPECT_FALSE(form.visible(n::kApplyPanel));
 }
 
 TEST(WizardState, PreviousTakesTheApplyPanel) {
@@ -66,11 +66,11 @@ TEST(WizardState, PreviousTakesTheApplyPanel) {
     state.start();
     state.showWithPrevious(WizardPage::Account);
     EXPECT_EQ(state.applyPanel(), Apply::Previous);
-    EXPECT_TRUE(form.visible(n::ApplyPanel));
-    EXPECT_TRUE(form.visible(n::PreviousCaption));
-    EXPECT_FALSE(form.visible(n::ApplyCaption));
+    EXPECT_TRUE(form.visible(n::kApplyPanel));
+    EXPECT_TRUE(form.visible(n::kPreviousCaption));
+    EXPECT_FALSE(form.visible(n::kApplyCaption));
     // Hiding a caption by hand does not change what a click does.
-    form.setVisible(n::PreviousCaption, false);
+    form.setVisible(n::kPreviousCaption, false);
     EXPECT_EQ(state.applyPanel(), Apply::Previous);
 }
 
