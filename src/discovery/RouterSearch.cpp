@@ -150,8 +150,7 @@ void RouterSearch::takeDatagram(unsigned searchId, const QByteArray& datagram,
                                 const QString& source) {
     if (!searching_ || searchId != searchId_)
         return;  // late for its search: lost, as if it had never come
-    if (handler_.handle(datagram, source) && onRowAdded_)
-        onRowAdded_();
+    handler_.handle(datagram, source);
 }
 
 void RouterSearch::stopSearch() {

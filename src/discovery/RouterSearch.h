@@ -67,7 +67,6 @@ class RouterSearch final : public QObject {
     Timer& sendTimer() { return *sendTimer_; }
 
     // Each runs on the UI thread.
-    void setOnRowAdded(std::function<void()> f) { onRowAdded_ = std::move(f); }
     void setOnEnded(std::function<void()> f) { onEnded_ = std::move(f); }
     // The message that names the program holding the port.
     void setOnPortHeld(std::function<void(const QString& message)> f) {
@@ -100,7 +99,6 @@ class RouterSearch final : public QObject {
     bool portHeld_ = false;
     unsigned searchId_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::function<void()> onRowAdded_;
     std::function<void()> onEnded_;
     std::function<void(const QString&)> onPortHeld_;
 };

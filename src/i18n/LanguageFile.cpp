@@ -7,7 +7,6 @@
 #include "i18n/LanguageSections.h"
 #include "i18n/WindowTexts.h"
 #include "platform/AppPaths.h"
-#include "platform/LanguageName.h"
 
 namespace fv {
 namespace {
@@ -51,10 +50,6 @@ TextSet LanguageFile::textsFrom(const QByteArray& fileBytes, const QString& lang
 
 TextSet LanguageFile::textsFor(const QString& languageName) {
     return textsFrom(readBytes(), languageName);
-}
-
-MessageTexts LanguageFile::textsForThisUser() {
-    return textsFor(LanguageName::read()).messages;
 }
 
 }  // namespace fv

@@ -35,10 +35,6 @@ class LanguageFile {
     static TextSet textsFrom(const QByteArray& fileBytes, const QString& languageName);
     // ... from the program's language file (read anew on every call).
     static TextSet textsFor(const QString& languageName);
-
-    // The message texts in this user's language from the program's language file; English
-    // where the file, the section or a key is missing.
-    static MessageTexts textsForThisUser();
 };
 
 }  // namespace fv

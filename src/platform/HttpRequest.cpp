@@ -50,12 +50,6 @@ void HttpRequest::setHeader(const std::string& name, const std::string& value) {
                   headers.end());
 }
 
-void HttpRequest::removeHeader(const std::string& name) {
-    headers.erase(std::remove_if(headers.begin(), headers.end(),
-                                 [&](const std::string& l) { return lineHasName(l, name); }),
-                  headers.end());
-}
-
 std::string HttpRequest::header(const std::string& name) const {
     for (const std::string& line : headers)
         if (lineHasName(line, name))

@@ -45,7 +45,6 @@ struct HttpRequest {
 
     // Replaces the line of the same (case-insensitive) name in place, or appends it.
     void setHeader(const std::string& name, const std::string& value);
-    void removeHeader(const std::string& name);
     // The value of the first line named name, or empty.
     std::string header(const std::string& name) const;
     bool hasHeader(const std::string& name) const;

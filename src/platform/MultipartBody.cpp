@@ -6,10 +6,6 @@ namespace fv {
 
 MultipartBody::MultipartBody(std::string boundary) : boundary_(std::move(boundary)) {}
 
-void MultipartBody::addField(const std::string& name, const std::string& value) {
-    parts_.push_back({"Content-Disposition: form-data; name=\"" + name + "\"\r\n", value});
-}
-
 void MultipartBody::addFile(const std::string& name, const std::string& fileName,
                             const std::string& contentType, const std::string& data,
                             const std::string& transferEncoding) {

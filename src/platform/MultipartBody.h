@@ -18,7 +18,6 @@ class MultipartBody {
     // boundary empty: a random one that does not occur in any part is chosen by bytes().
     explicit MultipartBody(std::string boundary = {});
 
-    void addField(const std::string& name, const std::string& value);
     // contentType and transferEncoding are left out of the part when empty.
     void addFile(const std::string& name, const std::string& fileName,
                  const std::string& contentType, const std::string& data,

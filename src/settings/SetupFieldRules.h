@@ -60,14 +60,12 @@ class SetupFieldRules {
     // The stand-alone window remembers the refresh field when it is shown: leaving the field
     // empty or below 5 restores that value ("10" when it held no usable value).
     void rememberRefreshExitValue();
-    QString refreshExitValue() const { return refreshExitValue_; }
 
     // The table of numeric fields: maximum and the default an emptied field gets on exit.
     struct NumericSpec {
         qint64 maximum;
         QString defaultText;
     };
-    const std::map<QString, NumericSpec>& numericFields() const { return numeric_; }
     // The numeric fields of the pages besides the service ports, for those who check a value
     // as the page would take it (fvctl).
     struct NumericField {

@@ -39,7 +39,6 @@ class MainTimers {
     Timer& listUpdateTimer() const { return *timers_[1]; }
     Timer& sendTimer() const { return *timers_[2]; }
     Timer& countdownTimer() const { return *timers_[3]; }
-    Timer& listDrawTimer() const { return *timers_[4]; }
     Timer& detectionTimer() const { return *timers_[5]; }
     Timer& atBeginTimer() const { return *timers_[6]; }
 

@@ -109,9 +109,7 @@ void UpdateFlow::startRun(VersionCheckJob job) {
 }
 
 void UpdateFlow::onProgress(std::int64_t received, std::int64_t expected) {
-    progressMaximum_ = expected;
-    progressValue_ = expected > 0 ? std::min(received, expected) : received;
-    emit progressChanged(progressValue_, progressMaximum_);
+    emit progressChanged(expected > 0 ? std::min(received, expected) : received, expected);
 }
 
 void UpdateFlow::runDone(const VersionCheckResult& result) {

@@ -64,8 +64,6 @@ class UpdateFlow final : public QObject {
     bool online() const { return online_; }
     const PublishedVersion& published() const { return published_; }
     QString packagePath() const;
-    std::int64_t progressValue() const { return progressValue_; }
-    std::int64_t progressMaximum() const { return progressMaximum_; }
 
   signals:
     void progressChanged(std::int64_t value, std::int64_t maximum);
@@ -98,8 +96,6 @@ class UpdateFlow final : public QObject {
     std::shared_ptr<std::atomic<bool>> cancel_;
     // Each run's end carries its number; ends of abandoned runs are dropped.
     int run_ = 0;
-    std::int64_t progressValue_ = 0;
-    std::int64_t progressMaximum_ = 0;
 };
 
 }  // namespace fv

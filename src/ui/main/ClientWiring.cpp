@@ -61,11 +61,8 @@ ClientWiring::ClientWiring(MainWindow& window, ClientCore& core)
                                               }}),
       wizard_(wizardParts(core, wizardState_), setupFlow_, detection_,
               WizardFlow::Hooks{[this] { showBusyOverlay(); },
-                                [this](const QString& url) {
-                                    if (openUrl_)
-                                        openUrl_(url);
-                                    else
-                                        QDesktopServices::openUrl(QUrl(url));
+                                [](const QString& url) {
+                                    QDesktopServices::openUrl(QUrl(url));
                                 }}) {
     core_.commands().setRestoreCursor([] {
         while (QApplication::overrideCursor())

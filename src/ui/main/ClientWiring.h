@@ -38,15 +38,12 @@ class ClientWiring final : public QObject, public StartupHooks {
     void formShown();
     // The start-up state the selection window reads (main-shown and position hints).
     void setStartupState(MainWindowState* state) { startupState_ = state; }
-    SetupAreaFlow& setupFlow() { return setupFlow_; }
     WizardFlow& wizard() { return wizard_; }
     ServerDetection& detection() { return detection_; }
     // The busy overlay over the window while the detection runs, in the language shown.
     void showBusyOverlay();
     // The busy overlay while it shows (null otherwise).
     BusyOverlay* busyOverlay() const { return busy_; }
-    // What a link opens with: the desktop's browser unless replaced (window tests).
-    void setUrlOpener(std::function<void(const QString&)> open) { openUrl_ = std::move(open); }
     // "Check version": the update window, shown modally (one at a time).
     void openUpdateWindow();
     UpdateWindow* updateWindow() const { return update_; }
@@ -87,7 +84,6 @@ class ClientWiring final : public QObject, public StartupHooks {
     QPointer<BusyOverlay> busy_;
     QPointer<UpdateWindow> update_;
     DesktopOpener::Open openPackage_;
-    std::function<void(const QString&)> openUrl_;
     MainWindowState* startupState_ = nullptr;
     std::function<QStringList()> chooseFiles_;
     // The name start-up read; every window's show applies it again.

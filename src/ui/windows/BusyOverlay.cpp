@@ -42,8 +42,6 @@ BusyOverlay::~BusyOverlay() {
 }
 
 void BusyOverlay::showEvent(QShowEvent*) {
-    if (applyLanguage_)
-        applyLanguage_();
     if (mainWindow_)
         mainWindow_->setEnabled(false);
     fitText();

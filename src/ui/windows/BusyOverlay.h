@@ -35,8 +35,6 @@ class BusyOverlay : public QWidget {
     Timer& timer() { return *timer_; }
     // The language's words ("connecting"), read when the overlay shows.
     void setTexts(const MessageTexts& texts) { texts_ = texts; }
-    // Runs before the overlay shows (the language texts).
-    void setApplyLanguage(std::function<void()> apply) { applyLanguage_ = std::move(apply); }
 
   signals:
     // 61 ticks without an end: the wizard goes back to its address page.
@@ -59,7 +57,6 @@ class BusyOverlay : public QWidget {
     QLabel* label_;
     QTimer* spin_;
     int angle_ = 0;
-    std::function<void()> applyLanguage_;
 };
 
 }  // namespace fv::ui

@@ -91,12 +91,4 @@ void MainTray::notifyFinished(const QStringList& names) {
                        8000);
 }
 
-void MainTray::setShowText(const QString& text) {
-    action(QStringLiteral("Show_TrayPopup_Main"))->setText(text);
-}
-
-void MainTray::setExitText(const QString& text) {
-    action(QStringLiteral("Exit_TrayPopup_Main"))->setText(text);
-}
-
 }  // namespace fv::ui

@@ -38,8 +38,6 @@ class MainTray : public QObject {
     void setSummary(const QString& speeds);
     QString toolTip() const { return toolTip_; }
     void notifyFinished(const QStringList& names);
-    void setShowText(const QString& text);
-    void setExitText(const QString& text);
     // The title of the finished-task notice.
     void setFinishedTitle(const QString& text) { finishedTitle_ = text; }
 

@@ -498,7 +498,6 @@ void MainWindow::showOnline(bool online) {
 }
 
 void MainWindow::applyTexts(const TextSet& texts) {
-    messages_ = texts.messages;
     client_ = texts.client;
     if (const auto title = texts.captionOf(LanguageWindow::Main, main_names::kConnectStatusTitle))
         layoutStatusLine(*title);
@@ -609,7 +608,6 @@ void MainWindow::openTaskMenu(int lineNumber, QPoint globalPos) {
         check && !share_ ? std::optional(ShareEntryKind::Missing) : std::nullopt;
     const QPoint inList = list_->mapFromGlobal(globalPos);
     const int top = TaskMenuPlan::top(lineNumber, list_->lineTop(1), list_->lineTop(2));
-    tableView_->setTag(QString());
     menuFor_ = {rows_->caption(row), row, rows_->topRow()};
     // The menu opens at once; the share check fills its entries in when it answers.
     tableView_->open(TaskMenuPlan::make(remote, name, state, known),

@@ -80,7 +80,6 @@ class MainWindow : public QWidget {
     void setCloseGuard(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
 
     SkinnedTaskList* taskList() const { return list_; }
-    TaskFilterBar* filterBar() const { return filterBar_; }
     SpeedPlot* speedPlot() const { return plot_; }
     const SpeedHistory& speedHistory() const { return history_; }
     // The clock the speed history stamps its samples with (tests move one by hand).
@@ -205,7 +204,6 @@ class MainWindow : public QWidget {
     QLineEdit* refreshEdit_ = nullptr;
     FormState* mainForm_ = nullptr;
     FormState* setupForm_ = nullptr;
-    MessageTexts messages_;
     ClientTexts client_;
     FormBinder* mainBinder_ = nullptr;
     FormBinder* setupBinder_ = nullptr;

@@ -38,13 +38,6 @@ const char* const kTabs[][2] = {{"lab_Setup_tabSheetConnection", "Connection"},
 
 }  // namespace
 
-QStringList SetupArea::tabNames() {
-    QStringList names;
-    for (const auto& tab : kTabs)
-        names << QString::fromLatin1(tab[0]);
-    return names;
-}
-
 QString SetupArea::tabCaption(int page) const {
     const auto* tab = findChild<QLabel*>(QString::fromLatin1(kTabs[page][0]));
     return tab ? tab->text() : QString::fromLatin1(kTabs[page][1]);

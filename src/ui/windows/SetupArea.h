@@ -36,8 +36,6 @@ class SetupArea : public QWidget {
     // Room for a language's texts, after they are written and before they are fitted.
     void layoutForTexts();
 
-    // The object names of the four tabs, in page order.
-    static QStringList tabNames();
     // What the tab of a page and the Apply button read in the language shown.
     QString tabCaption(int page) const;
     QString applyCaption() const;

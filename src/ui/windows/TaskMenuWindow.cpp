@@ -84,10 +84,7 @@ void TaskMenuWindow::choose(int entry) {
     if (!entryEnabled(entry))
         return;
     hide();
-    if (!tag_.isEmpty())
-        emit taggedEntryChosen(entry);
-    else
-        emit entryChosen(entry);
+    emit entryChosen(entry);
 }
 
 void TaskMenuWindow::showEvent(QShowEvent* event) {

@@ -31,16 +31,12 @@ class TaskMenuWindow : public QWidget {
     int entryCount() const { return shown_; }
     QString entryText(int entry) const;  // 1-based
     bool entryEnabled(int entry) const;
-    // A tag marks a menu opened for another purpose; the task menu leaves it empty.
-    void setTag(const QString& tag) { tag_ = tag; }
     // Picks entry n (1-based) as a click does.
     void choose(int entry);
 
   signals:
     // The task menu's choice: 1 opens the folder, 2 plays the file.
     void entryChosen(int entry);
-    // A tagged menu's choice: only the mode is reset.
-    void taggedEntryChosen(int entry);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,7 +56,6 @@ class TaskMenuWindow : public QWidget {
     };
     std::array<Entry, kMaxEntries> entries_{};
     int shown_ = 0;
-    QString tag_;
 };
 
 }  // namespace fv::ui
