@@ -44,7 +44,32 @@ inline constexpr const char* kLabFVPageInfoLVTitleUpSpeed = "lab_FVPageInfoLVTit
 
 // Every name above that is a control of the window: the form accepts these and no other,
 // and the window has a widget for each.
-inline constexpr const char* kAll[] = {
-    kAddButton, kClearButton, kCommandSent, kConnectStatus, kConnectStatusTitle, kDeleteButton, kFetchFailure, kLabFVPageInfoLVTitleDLSpeed, kLabFVPageInfoLVTitleName, kLabFVPageInfoLVTitleProgress, kLabFVPageInfoLVTitleSize, kLabFVPageInfoLVTitleStatus, kLabFVPageInfoLVTitleTimeLeft, kLabFVPageInfoLVTitleType, kLabFVPageInfoLVTitleUpSpeed, kOfflinePicture, kOnlinePicture, kPauseAllButton, kPauseButton, kRemoveButton, kResumeAllButton, kResumeButton, kRetryButton, kSetupButton, kUploadCountdown, kUploadFailure, kUploadStatus};
+inline constexpr const char* kAll[] = {kAddButton,
+                                       kClearButton,
+                                       kCommandSent,
+                                       kConnectStatus,
+                                       kConnectStatusTitle,
+                                       kDeleteButton,
+                                       kFetchFailure,
+                                       kLabFVPageInfoLVTitleDLSpeed,
+                                       kLabFVPageInfoLVTitleName,
+                                       kLabFVPageInfoLVTitleProgress,
+                                       kLabFVPageInfoLVTitleSize,
+                                       kLabFVPageInfoLVTitleStatus,
+                                       kLabFVPageInfoLVTitleTimeLeft,
+                                       kLabFVPageInfoLVTitleType,
+                                       kLabFVPageInfoLVTitleUpSpeed,
+                                       kOfflinePicture,
+                                       kOnlinePicture,
+                                       kPauseAllButton,
+                                       kPauseButton,
+                                       kRemoveButton,
+                                       kResumeAllButton,
+                                       kResumeButton,
+                                       kRetryButton,
+                                       kSetupButton,
+                                       kUploadCountdown,
+                                       kUploadFailure,
+                                       kUploadStatus};
 
 }  // namespace fv::main_names

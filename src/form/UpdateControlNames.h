@@ -15,7 +15,8 @@ inline constexpr const char* kCloseImage = "Img_Close_Update";
 
 // Every name above that is a control of the window: the form accepts these and no other,
 // and the window has a widget for each.
-inline constexpr const char* kAll[] = {
-    kCancelButton, kCloseImage, kNewVersionValue, kNowVersionValue, kProgressBar, kProgressLabel, kReleaseNote, kUpdateButton, kUpdateMessage};
+inline constexpr const char* kAll[] = {kCancelButton,    kCloseImage,   kNewVersionValue,
+                                       kNowVersionValue, kProgressBar,  kProgressLabel,
+                                       kReleaseNote,     kUpdateButton, kUpdateMessage};
 
 }  // namespace fv::update_names

@@ -15,10 +15,9 @@ namespace fv {
 
 // The setup area is part of the main window: its texts are the main window's.
 enum class LanguageWindow { Main, FileSelection, BusyOverlay, Update };
-inline constexpr LanguageWindow kLanguageWindows[] = {LanguageWindow::Main,
-                                                      LanguageWindow::FileSelection,
-                                                      LanguageWindow::BusyOverlay,
-                                                      LanguageWindow::Update};
+inline constexpr LanguageWindow kLanguageWindows[] = {
+    LanguageWindow::Main, LanguageWindow::FileSelection, LanguageWindow::BusyOverlay,
+    LanguageWindow::Update};
 
 // Which property of a control takes a text.
 enum class TextTarget { Caption, Hint, Column, Item };

@@ -1,11 +1,11 @@
 #include "settings/ConnectionCommit.h"
 
 #include "form/FormState.h"
+#include "form/SetupControlNames.h"
 #include "router/SettingsRecords.h"
 #include "settings/ConnectionSettings.h"
 #include "settings/NumericFieldRule.h"
 #include "settings/SetupFieldDefaults.h"
-#include "form/SetupControlNames.h"
 
 #include <algorithm>
 
@@ -50,8 +50,8 @@ bool ConnectionCommit::isRemote(const FormState& fields) {
 
 QString ConnectionCommit::serverAddress(const FormState& fields, const QString& localListText) {
     return serverAddress(isRemote(fields), fields.itemIndex(setup_names::kDdnsChoice),
-                         fields.text(setup_names::kDdnsName), fields.text(setup_names::kOtherAddress),
-                         localListText);
+                         fields.text(setup_names::kDdnsName),
+                         fields.text(setup_names::kOtherAddress), localListText);
 }
 
 QString ConnectionCommit::serverAddress(bool remote, int choice, const QString& ddnsName,

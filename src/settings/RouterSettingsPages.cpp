@@ -82,8 +82,9 @@ RouterNzbSettings RouterSettingsPages::nzbFrom(const FormState& page) {
     nzb.Port = page.text(setup_names::kEditUSENETPort);
     nzb.Username = page.text(setup_names::kEditUSENETUs);
     nzb.Password = page.text(setup_names::kEditUSENETPs);
-    nzb.DownloadRate =
-        page.checked(setup_names::kChkBoxNZBDLSp) ? QStringLiteral("0") : page.text(setup_names::kEditNZBMaxDL);
+    nzb.DownloadRate = page.checked(setup_names::kChkBoxNZBDLSp)
+                           ? QStringLiteral("0")
+                           : page.text(setup_names::kEditNZBMaxDL);
     nzb.Connections = page.text(setup_names::kEditNZBConNum);
     nzb.Encryption =
         page.checked(setup_names::kChkBoxNZBSSL) ? QStringLiteral("yes") : QStringLiteral("no");

@@ -3,9 +3,9 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "form/SetupControlNames.h"
 #include "settings/NumericFieldRule.h"
 #include "settings/SetupFieldRules.h"
-#include "form/SetupControlNames.h"
 
 namespace fv {
 namespace {

@@ -1,6 +1,7 @@
 #include "settings/SetupDocument.h"
 
 #include "form/FormState.h"
+#include "form/SetupControlNames.h"
 #include "platform/AppPaths.h"
 #include "platform/DebugLog.h"
 #include "router/SettingsRecords.h"
@@ -9,7 +10,6 @@
 #include "settings/ConnectionSettings.h"
 #include "settings/NzbSettings.h"
 #include "settings/SetupFormBinding.h"
-#include "form/SetupControlNames.h"
 
 #include <algorithm>
 
@@ -136,7 +136,8 @@ void SetupDocument::commitConnectionFields() {
         c.ServerPort = f.text(setup_names::kPort);
         c.UserName = f.text(setup_names::kUserName);
         c.Password = password;
-        c.RefreshIntervalMs = ConnectionCommit::refreshIntervalMs(f.text(setup_names::kRefreshInterval));
+        c.RefreshIntervalMs =
+            ConnectionCommit::refreshIntervalMs(f.text(setup_names::kRefreshInterval));
         if (pages) {
             c.AuthMethod = std::max(0, f.itemIndex(setup_names::kComboBoxAuthMethod));
             c.AuthPort = f.text(setup_names::kEditAuthPort);

@@ -1,9 +1,9 @@
 #include "settings/SetupFieldRules.h"
 
 #include "form/FormState.h"
+#include "form/SetupControlNames.h"
 #include "settings/NumericFieldRule.h"
 #include "settings/SetupFieldDefaults.h"
-#include "form/SetupControlNames.h"
 
 #include <algorithm>
 #include <utility>
@@ -63,7 +63,8 @@ void SetupFieldRules::installConnectionRules() {
     if (pages) {
         addMirror(setup_names::kPort, setup_names::kEditFVPort2);
         addMirror(setup_names::kEditFVPort2, setup_names::kPort);
-        form_.onChange(setup_names::kLocalAddressList, [this](const QString&) { localListChosen(); });
+        form_.onChange(setup_names::kLocalAddressList,
+                       [this](const QString&) { localListChosen(); });
         form_.onChange(setup_names::kComboBoxFVPort, [this](const QString&) {
             // The hidden port list only changes by selection; an empty text is no port.
             if (!form_.text(setup_names::kComboBoxFVPort).isEmpty())
@@ -76,10 +77,10 @@ void SetupFieldRules::installConnectionRules() {
         addServicePortExit(setup_names::kEditAuthPort);
         form_.onExit(setup_names::kEditAuthPort, [this](const QString&) { exitAuthPort(); });
     }
-    for (const char* name :
-         {setup_names::kPort, setup_names::kEditFVPort2, setup_names::kUserName, setup_names::kPassword,
-          setup_names::kEditLocalIP, setup_names::kDdnsName, setup_names::kOtherAddress,
-          setup_names::kComboBoxAuthMethod, setup_names::kEditAuthPort}) {
+    for (const char* name : {setup_names::kPort, setup_names::kEditFVPort2, setup_names::kUserName,
+                             setup_names::kPassword, setup_names::kEditLocalIP,
+                             setup_names::kDdnsName, setup_names::kOtherAddress,
+                             setup_names::kComboBoxAuthMethod, setup_names::kEditAuthPort}) {
         if (pages || form_.has(name))
             addConnectionField(name);
     }
@@ -121,9 +122,12 @@ void SetupFieldRules::installBitTorrentAndNzbRules() {
                 form_.setChecked(target, !form_.checked(target));
         });
     }
-    installUnlimitedBox(setup_names::kChkBoxBTDLSp, setup_names::kEditBTMaxDL, setup_names::kLabelBTMaxDLUnit);
-    installUnlimitedBox(setup_names::kChkBoxBTULSp, setup_names::kEditBTMaxUL, setup_names::kLabelBTMaxULUnit);
-    installUnlimitedBox(setup_names::kChkBoxNZBDLSp, setup_names::kEditNZBMaxDL, setup_names::kLabelNZBMaxDLUnit);
+    installUnlimitedBox(setup_names::kChkBoxBTDLSp, setup_names::kEditBTMaxDL,
+                        setup_names::kLabelBTMaxDLUnit);
+    installUnlimitedBox(setup_names::kChkBoxBTULSp, setup_names::kEditBTMaxUL,
+                        setup_names::kLabelBTMaxULUnit);
+    installUnlimitedBox(setup_names::kChkBoxNZBDLSp, setup_names::kEditNZBMaxDL,
+                        setup_names::kLabelNZBMaxDLUnit);
 }
 
 void SetupFieldRules::installUnlimitedBox(const QString& box, const QString& edit,
@@ -201,8 +205,9 @@ void SetupFieldRules::exitAuthPort() {
     // An emptied authentication port falls back to the port of the chosen method, the same
     // value choosing the method would have put there.
     if (form_.text(setup_names::kEditAuthPort).isEmpty())
-        form_.setText(setup_names::kEditAuthPort, SetupFieldDefaults::authPortFor(
-                                                 form_.itemIndex(setup_names::kComboBoxAuthMethod)));
+        form_.setText(
+            setup_names::kEditAuthPort,
+            SetupFieldDefaults::authPortFor(form_.itemIndex(setup_names::kComboBoxAuthMethod)));
 }
 
 void SetupFieldRules::rememberRefreshExitValue() {
@@ -248,7 +253,8 @@ void SetupFieldRules::applyModeEnabling() {
 }
 
 void SetupFieldRules::setModeEnabling(bool remote) {
-    for (const char* name : {setup_names::kDdnsName, setup_names::kOtherAddress, setup_names::kDdnsChoice})
+    for (const char* name :
+         {setup_names::kDdnsName, setup_names::kOtherAddress, setup_names::kDdnsChoice})
         form_.setEnabled(name, remote);
     if (kind_ == SetupFormKind::StandAlone) {
         // One port field serves both modes there and stays enabled.

@@ -1,12 +1,12 @@
 #include "settings/SetupFormBinding.h"
 
 #include "form/FormState.h"
+#include "form/SetupControlNames.h"
 #include "platform/DebugLog.h"
 #include "router/SettingsRecords.h"
 #include "settings/BitTorrentSettings.h"
 #include "settings/ConnectionSettings.h"
 #include "settings/NzbSettings.h"
-#include "form/SetupControlNames.h"
 
 namespace fv {
 
@@ -29,7 +29,8 @@ QString controlOf(const Element& e) {
 
 QString localAddressControl(const Element& e, SetupFormKind kind) {
     // The stand-alone window has a plain edit where the pages have the list.
-    return kind == SetupFormKind::StandAlone ? QString::fromLatin1(setup_names::kEditLocalIP) : controlOf(e);
+    return kind == SetupFormKind::StandAlone ? QString::fromLatin1(setup_names::kEditLocalIP)
+                                             : controlOf(e);
 }
 
 void showValue(const std::optional<QString>& value, const Element& e, FormState& form,

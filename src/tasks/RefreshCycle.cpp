@@ -1,12 +1,12 @@
 #include "tasks/RefreshCycle.h"
 
 #include "form/MainControlNames.h"
+#include "form/SetupControlNames.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DebugLog.h"
 #include "tasks/GeneralSettingsRead.h"
 #include "tasks/TaskListBuilder.h"
 #include "tasks/TaskReportFetch.h"
-#include "form/SetupControlNames.h"
 
 namespace fv {
 

@@ -19,10 +19,10 @@
 #include <memory>
 
 #include "form/FormState.h"
+#include "form/UpdateControlNames.h"
 #include "i18n/ClientTexts.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DesktopOpener.h"
-#include "form/UpdateControlNames.h"
 #include "update/UpdateSite.h"
 #include "update/VersionCheck.h"
 #include "update/VersionText.h"

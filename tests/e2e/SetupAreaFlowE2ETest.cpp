@@ -11,9 +11,9 @@
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "app/setup/SetupAreaFlow.h"
+#include "app/setup/SetupFlowParts.h"
 #include "form/MainControlNames.h"
 #include "form/SetupControlNames.h"
-#include "app/setup/SetupFlowParts.h"
 #include "settings/SetupDocument.h"
 
 namespace fv {

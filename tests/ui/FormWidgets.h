@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "form/SetupControlNames.h"
 #include "form/FormState.h"
+#include "form/SetupControlNames.h"
 
 namespace fv::test {
 

@@ -15,9 +15,9 @@
 #include <functional>
 #include <memory>
 
-#include "FormWidgets.h"
 #include "ClientSettingsFile.h"
 #include "FakeDesktopHandler.h"
+#include "FormWidgets.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "form/UpdateControlNames.h"

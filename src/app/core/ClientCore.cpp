@@ -1,11 +1,11 @@
 #include "app/core/ClientCore.h"
 
+#include "form/MainControlNames.h"
 #include "form/SetupControlNames.h"
 #include "platform/DebugLog.h"
 #include "platform/WorkerThread.h"
 #include "router/AppListFetch.h"
 #include "router/StandardRouterGateway.h"
-#include "form/MainControlNames.h"
 #include "settings/ConnectionCommit.h"
 #include "settings/FileTypeAssociation.h"
 #include "settings/RouterSettingsPages.h"

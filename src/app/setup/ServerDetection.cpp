@@ -7,10 +7,10 @@
 
 #include "discovery/AddressMath.h"
 #include "discovery/DdnsName.h"
-#include "form/SetupControlNames.h"
 #include "discovery/RouterSearch.h"
-#include "platform/DebugLog.h"
 #include "form/FormState.h"
+#include "form/SetupControlNames.h"
+#include "platform/DebugLog.h"
 #include "platform/TaskRunner.h"
 #include "platform/Timer.h"
 #include "router/AppListProbe.h"
@@ -25,9 +25,9 @@ namespace {
 
 constexpr const char* kWizardDetect = setup_names::kWizardDetectMessage;
 constexpr const char* kWizardDetect2 = setup_names::kWizardDetectFailure;
-constexpr const char* kAddressLists[] = {setup_names::kLocalAddressList, setup_names::kComboBoxFVPort,
-                                         setup_names::kComboBoxLocalIPWizard1,
-                                         setup_names::kComboBoxFVPortWizard1};
+constexpr const char* kAddressLists[] = {
+    setup_names::kLocalAddressList, setup_names::kComboBoxFVPort,
+    setup_names::kComboBoxLocalIPWizard1, setup_names::kComboBoxFVPortWizard1};
 // Disabled while a detection runs.
 constexpr const char* kBusyControls[] = {setup_names::kDetectButton,  setup_names::kTestButton,
                                          setup_names::kOkPanel,       setup_names::kApplyPanel,

@@ -1,10 +1,10 @@
 #include "app/setup/SetupAreaFlow.h"
 
+#include "discovery/RouterSearch.h"
+#include "form/FormState.h"
 #include "form/MainControlNames.h"
 #include "form/SetupControlNames.h"
-#include "discovery/RouterSearch.h"
 #include "platform/DebugLog.h"
-#include "form/FormState.h"
 #include "platform/TaskRunner.h"
 #include "router/ConnectionTest.h"
 #include "router/SessionLogin.h"
@@ -54,7 +54,8 @@ void SetupAreaFlow::enter() {
     if (hooks_.listDrawing)
         hooks_.listDrawing(false);
     f.setText(setup_names::kTestMessage, QString());
-    for (const char* label : {setup_names::kTestMessage, setup_names::kDetectMessage, setup_names::kNzbMessage})
+    for (const char* label :
+         {setup_names::kTestMessage, setup_names::kDetectMessage, setup_names::kNzbMessage})
         f.setVisible(label, false);
     parts_.document.openDocument();
     parts_.rules.applyModeEnabling();
@@ -224,8 +225,7 @@ void SetupAreaFlow::applyAbout() {
     parts_.document.saveConnectionColumn();
     parts_.followFileTypes();
     const bool check = parts_.setup.checked(kCheckVersion);
-    parts_.records.editConnection(
-        [check](ConnectionProfile& c) { c.CheckVersionAtStart = check; });
+    parts_.records.editConnection([check](ConnectionProfile& c) { c.CheckVersionAtStart = check; });
 }
 
 void SetupAreaFlow::writeToRouter(int kind) {

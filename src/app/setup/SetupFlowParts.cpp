@@ -33,16 +33,20 @@ SetupAreaFlow::Parts setupAreaParts(ClientCore& core) {
 }
 
 ServerDetection::Parts detectionParts(ClientCore& core, WizardState& wizard) {
-    return ServerDetection::Parts{core.setupForm(),    core.texts(),
-                                  core.timers().detectionTimer(), core.routerSearch(),
-                                  core.probeResults(), core.runner(),
-                                  core.probeContext(), wizard};
+    return ServerDetection::Parts{core.setupForm(),
+                                  core.texts(),
+                                  core.timers().detectionTimer(),
+                                  core.routerSearch(),
+                                  core.probeResults(),
+                                  core.runner(),
+                                  core.probeContext(),
+                                  wizard};
 }
 
 WizardFlow::Parts wizardParts(ClientCore& core, WizardState& wizard) {
-    return WizardFlow::Parts{core.setupForm(), core.setupRules(),         core.texts(),
-                             core.runner(),    core.wizardTestContext(), core.probeResults(),
-                             wizard};
+    return WizardFlow::Parts{
+        core.setupForm(),         core.setupRules(),   core.texts(), core.runner(),
+        core.wizardTestContext(), core.probeResults(), wizard};
 }
 
 }  // namespace fv

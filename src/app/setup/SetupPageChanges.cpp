@@ -12,11 +12,18 @@ size_t slot(SetupPage page) {
 
 const std::vector<const char*>& SetupPageChanges::fields(SetupPage page) {
     // The service switch is left out: it acts on the router when it is clicked.
-    static const std::vector<const char*> connection = {
-        setup_names::kLocal, setup_names::kRemote,      setup_names::kDdnsChoice,
-        setup_names::kDdnsName,  setup_names::kOtherAddress,        setup_names::kLocalAddressList,
-        setup_names::kPort,    setup_names::kEditFVPort2,         setup_names::kUserName,
-        setup_names::kPassword,      setup_names::kComboBoxAuthMethod, setup_names::kEditAuthPort};
+    static const std::vector<const char*> connection = {setup_names::kLocal,
+                                                        setup_names::kRemote,
+                                                        setup_names::kDdnsChoice,
+                                                        setup_names::kDdnsName,
+                                                        setup_names::kOtherAddress,
+                                                        setup_names::kLocalAddressList,
+                                                        setup_names::kPort,
+                                                        setup_names::kEditFVPort2,
+                                                        setup_names::kUserName,
+                                                        setup_names::kPassword,
+                                                        setup_names::kComboBoxAuthMethod,
+                                                        setup_names::kEditAuthPort};
     static const std::vector<const char*> bitTorrent = {
         setup_names::kChkBoxDefaultPort, setup_names::kEditInPort,   setup_names::kChkBoxBTDLSp,
         setup_names::kEditBTMaxDL,       setup_names::kChkBoxBTULSp, setup_names::kEditBTMaxUL,

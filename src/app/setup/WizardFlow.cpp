@@ -1,8 +1,8 @@
 #include "app/setup/WizardFlow.h"
 
+#include "form/FormState.h"
 #include "form/SetupControlNames.h"
 #include "platform/DebugLog.h"
-#include "form/FormState.h"
 #include "platform/TaskRunner.h"
 #include "router/AppListProbe.h"
 #include "router/ConnectionTest.h"
@@ -16,9 +16,9 @@ namespace {
 namespace n = setup_names;
 
 constexpr const char* kAgreement = setup_names::kWizardAgreement;
-constexpr const char* kAgreementLine[] = {setup_names::kLabWizard0Dec3, setup_names::kLabWizard0Terms,
-                                          setup_names::kLabWizard0Dec5, setup_names::kLabWizard0Privacy,
-                                          kAgreement};
+constexpr const char* kAgreementLine[] = {
+    setup_names::kLabWizard0Dec3, setup_names::kLabWizard0Terms, setup_names::kLabWizard0Dec5,
+    setup_names::kLabWizard0Privacy, kAgreement};
 // Says why Next and Skip Wizard wait while the agreement is not given.
 constexpr const char* kAgreementHint = setup_names::kWizardAgreementHint;
 // Next on the account page with no account.
@@ -32,8 +32,7 @@ constexpr const char* kAddressFailure = setup_names::kWizardAddressFailure;
 
 }  // namespace
 
-WizardFlow::WizardFlow(Parts parts, SetupAreaFlow& setup, ServerDetection& detection,
-                       Hooks hooks)
+WizardFlow::WizardFlow(Parts parts, SetupAreaFlow& setup, ServerDetection& detection, Hooks hooks)
     : parts_(std::move(parts)),
       setup_(setup),
       detection_(detection),
@@ -63,8 +62,8 @@ void WizardFlow::start() {
     FormState& f = parts_.setup;
     f.setVisible(n::kNextButton, true);
     f.setEnabled(n::kNextButton, false);
-    for (const char* hidden :
-         {n::kOkButton, n::kFinishButton, setup_names::kAutoSearchCaption, n::kApplyCaption, setup_names::kApplySent})
+    for (const char* hidden : {n::kOkButton, n::kFinishButton, setup_names::kAutoSearchCaption,
+                               n::kApplyCaption, setup_names::kApplySent})
         f.setVisible(hidden, false);
     f.setEnabled(n::kOkPanel, false);
     f.setEnabled(setup_names::kSkipCaption, false);
@@ -225,8 +224,8 @@ void WizardFlow::normalButtons() {
         f.setVisible(shown, true);
     for (const char* tab : kTabs)
         f.setVisible(tab, true);
-    for (const char* hidden :
-         {n::kFinishButton, n::kNextButton, setup_names::kAutoSearchCaption, n::kPreviousCaption, n::kSkipPanel})
+    for (const char* hidden : {n::kFinishButton, n::kNextButton, setup_names::kAutoSearchCaption,
+                               n::kPreviousCaption, n::kSkipPanel})
         f.setVisible(hidden, false);
     for (const char* name : {n::kOkPanel, n::kApplyPanel})
         f.setEnabled(name, true);

@@ -6,11 +6,11 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "app/setup/SetupFlowParts.h"
 #include "app/startup/MainWindowView.h"
 #include "app/tasklist/LayoutState.h"
 #include "form/MainControlNames.h"
 #include "form/SetupControlNames.h"
-#include "app/setup/SetupFlowParts.h"
 #include "i18n/LanguageFile.h"
 #include "platform/DebugLog.h"
 #include "platform/DesktopOpener.h"
@@ -55,15 +55,13 @@ ClientWiring::ClientWiring(MainWindow& window, ClientCore& core)
                                       }}),
       detection_(detectionParts(core, wizardState_),
                  ServerDetection::Hooks{[this] { setupFlow_.connectionTest(); },
-                                              [this] {
-                                                  if (busy_)
-                                                      busy_->end();
-                                              }}),
+                                        [this] {
+                                            if (busy_)
+                                                busy_->end();
+                                        }}),
       wizard_(wizardParts(core, wizardState_), setupFlow_, detection_,
               WizardFlow::Hooks{[this] { showBusyOverlay(); },
-                                [](const QString& url) {
-                                    QDesktopServices::openUrl(QUrl(url));
-                                }}) {
+                                [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); }}) {
     core_.commands().setRestoreCursor([] {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();

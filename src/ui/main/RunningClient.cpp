@@ -1,7 +1,7 @@
 #include "ui/main/RunningClient.h"
 
-#include "platform/SingleInstance.h"
 #include "form/SetupControlNames.h"
+#include "platform/SingleInstance.h"
 
 namespace fv::ui {
 namespace {
@@ -26,7 +26,8 @@ RunningClient::RunningClient(StartupEnvironment environment, QStringList argumen
                wiring_.startupTimers(), std::move(arguments)),
       versionCheck_(StartupVersionCheck::Context{
           [this] {
-              return core_.setupForm().checked(QString::fromLatin1(setup_names::kCheckVersionAtStart));
+              return core_.setupForm().checked(
+                  QString::fromLatin1(setup_names::kCheckVersionAtStart));
           },
           [this] { return shell_.versionText(); }, [this] { wiring_.openUpdateWindow(); }}),
       atBegin_(wiring_.timerAtBegin(), &versionCheck_) {

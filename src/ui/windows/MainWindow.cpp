@@ -21,6 +21,7 @@
 #include "app/tasklist/TaskMenuPlan.h"
 #include "form/FormState.h"
 #include "form/MainControlNames.h"
+#include "form/SetupControlNames.h"
 #include "i18n/MessageTexts.h"
 #include "i18n/TextSet.h"
 #include "platform/DebugLog.h"
@@ -41,7 +42,6 @@
 #include "ui/windows/TaskFilterBar.h"
 #include "ui/windows/TaskMenuWindow.h"
 #include "ui/windows/UploadStatusRow.h"
-#include "form/SetupControlNames.h"
 
 namespace fv::ui {
 
@@ -373,8 +373,8 @@ void MainWindow::buildStatus() {
     refreshEdit_->setAlignment(Qt::AlignCenter);
     refreshTitle->setBuddy(refreshEdit_);
     changeButton_ =
-        new ImageButton(QString::fromLatin1(setup_names::kRefreshChange), QStringLiteral("Lab_btnChange"),
-                        QStringLiteral("Change"), this);
+        new ImageButton(QString::fromLatin1(setup_names::kRefreshChange),
+                        QStringLiteral("Lab_btnChange"), QStringLiteral("Change"), this);
     changeButton_->move(kMargin + 232, row);
 }
 
@@ -397,9 +397,9 @@ void MainWindow::bindForms(FormState& main, FormState* setup) {
     });
     if (setup) {
         setupBinder_ = new FormBinder(*setup, this);
-        setupBinder_->bind(
-            this, {QString::fromLatin1(setup_names::kRefreshInterval), QString::fromLatin1(setup_names::kRefreshChange),
-                   QString::fromLatin1(setup_names::kRefreshTitle)});
+        setupBinder_->bind(this, {QString::fromLatin1(setup_names::kRefreshInterval),
+                                  QString::fromLatin1(setup_names::kRefreshChange),
+                                  QString::fromLatin1(setup_names::kRefreshTitle)});
         setupArea_->bind(*setup);
     }
 }

@@ -77,13 +77,16 @@ SetupArea::SetupArea(QWidget* parent) : QWidget(parent) {
     ok_->addCaption(QString::fromLatin1(setup_names::kNextButton), QStringLiteral("Next"));
     ok_->move(kWidth - 17 - 2 * ImageButton::kWidth - 10, kHeight - 50);
     apply_ = new ImageButton(QString::fromLatin1(setup_names::kApplyPanel),
-                             QString::fromLatin1(setup_names::kApplyCaption), QStringLiteral("Apply"), this);
-    apply_->addCaption(QString::fromLatin1(setup_names::kPreviousCaption), QStringLiteral("Previous"));
-    apply_->addCaption(QString::fromLatin1(setup_names::kAutoSearchCaption), QStringLiteral("Auto Search"));
+                             QString::fromLatin1(setup_names::kApplyCaption),
+                             QStringLiteral("Apply"), this);
+    apply_->addCaption(QString::fromLatin1(setup_names::kPreviousCaption),
+                       QStringLiteral("Previous"));
+    apply_->addCaption(QString::fromLatin1(setup_names::kAutoSearchCaption),
+                       QStringLiteral("Auto Search"));
     apply_->move(kWidth - 17 - ImageButton::kWidth, kHeight - 50);
-    skip_ =
-        new ImageButton(QString::fromLatin1(setup_names::kSkipPanel),
-                        QString::fromLatin1(setup_names::kSkipCaption), QStringLiteral("Skip Wizard"), this);
+    skip_ = new ImageButton(QString::fromLatin1(setup_names::kSkipPanel),
+                            QString::fromLatin1(setup_names::kSkipCaption),
+                            QStringLiteral("Skip Wizard"), this);
     skip_->move(17, kHeight - 50);
     skip_->hide();
     for (ImageButton* b : {ok_, apply_, skip_})
@@ -131,8 +134,8 @@ void SetupArea::buildConnectionPage() {
     local->setGeometry(16, 10, 20, 24);
     // The row's caption names its address list; the option in its group of its own is
     // named after it too.
-    QLabel* localCaption =
-        rows.caption(QString::fromLatin1(setup_names::kLabelLocal), QStringLiteral("Local:"), 40, 150);
+    QLabel* localCaption = rows.caption(QString::fromLatin1(setup_names::kLabelLocal),
+                                        QStringLiteral("Local:"), 40, 150);
     auto* list = rows.field<QComboBox>(QString::fromLatin1(setup_names::kLocalAddressList), 200);
     list->setEditable(true);
     localCaption->setBuddy(list);
@@ -170,14 +173,16 @@ void SetupArea::buildConnectionPage() {
                          QStringLiteral("LabelPstTitle_Setup"), QStringLiteral("Password:")));
     QCheckBox* show = rows.check(QString::fromLatin1(setup_names::kChkBoxPw), QString(), 390);
     show->setGeometry(390, rows.y(), 20, 24);
-    rows.caption(QString::fromLatin1(setup_names::kLabelPw), QStringLiteral("Show Password"), 412, 150)
+    rows.caption(QString::fromLatin1(setup_names::kLabelPw), QStringLiteral("Show Password"), 412,
+                 150)
         ->setBuddy(show);
     connect(show, &QCheckBox::toggled, password, [password](bool on) {
         password->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
     });
     rows.next();
     rows.caption(QStringLiteral("Lab_AuthMethodTitle_Setup"), QStringLiteral("Auth. Method:"))
-        ->setBuddy(rows.field<QComboBox>(QString::fromLatin1(setup_names::kComboBoxAuthMethod), 90));
+        ->setBuddy(
+            rows.field<QComboBox>(QString::fromLatin1(setup_names::kComboBoxAuthMethod), 90));
     rows.caption(QStringLiteral("Lab_AuthPortTitle_Setup"), QStringLiteral("Auth. Port:"), 300, 190)
         ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::kEditAuthPort), 70, 492));
     rows.next();
@@ -218,8 +223,8 @@ void SetupArea::buildBitTorrentPage() {
                         QString::fromLatin1(setup_names::kLabStatusIPBitTorrentDefaultPortTitle),
                         QStringLiteral("Use the default port"), 16, 400);
     rows.next();
-    rows.edit(QString::fromLatin1(setup_names::kEditInPort), QStringLiteral("LabelInPortTitle_Setup"),
-              QStringLiteral("Incoming Port:"), 90);
+    rows.edit(QString::fromLatin1(setup_names::kEditInPort),
+              QStringLiteral("LabelInPortTitle_Setup"), QStringLiteral("Incoming Port:"), 90);
     rows.next();
     for (const auto& [box, boxCaption, edit, editCaption, unit, label] :
          {std::array<const char*, 6>{setup_names::kChkBoxBTDLSp,
@@ -241,10 +246,12 @@ void SetupArea::buildBitTorrentPage() {
                  QStringLiteral("Bit Torrent protocol encryption:"))
         ->setBuddy(rows.field<QComboBox>(QString::fromLatin1(setup_names::kComboBoxBTEncry), 200));
     rows.next();
-    rows.edit(QString::fromLatin1(setup_names::kEditMaxPeer), QStringLiteral("LabelMaxPeerTitle_Setup"),
+    rows.edit(QString::fromLatin1(setup_names::kEditMaxPeer),
+              QStringLiteral("LabelMaxPeerTitle_Setup"),
               QStringLiteral("Maximum peers allowed per torrent:"), 90);
     rows.next();
-    rows.edit(QString::fromLatin1(setup_names::kEditMaxCon), QStringLiteral("LabelMaxConTitle_Setup"),
+    rows.edit(QString::fromLatin1(setup_names::kEditMaxCon),
+              QStringLiteral("LabelMaxConTitle_Setup"),
               QStringLiteral("Global maximum connection:"), 90);
     rows.next();
     rows.captionedCheck(QString::fromLatin1(setup_names::kChkBoxDHT),
@@ -274,13 +281,16 @@ void SetupArea::buildNzbPage() {
     rows.caption(QStringLiteral("LabelNZBMaxDLTitle_Setup"),
                  QStringLiteral("Maximum download speed:"))
         ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::kEditNZBMaxDL), 90));
-    rows.caption(QString::fromLatin1(setup_names::kLabelNZBMaxDLUnit), QStringLiteral("KB/s"), 376, 40);
+    rows.caption(QString::fromLatin1(setup_names::kLabelNZBMaxDLUnit), QStringLiteral("KB/s"), 376,
+                 40);
     rows.check(QString::fromLatin1(setup_names::kChkBoxNZBDLSp), QStringLiteral("Unlimited"), 430);
     rows.next();
-    rows.edit(QString::fromLatin1(setup_names::kEditNZBConNum), QStringLiteral("LabelNZBConNum_Setup"),
+    rows.edit(QString::fromLatin1(setup_names::kEditNZBConNum),
+              QStringLiteral("LabelNZBConNum_Setup"),
               QStringLiteral("Number of connections per NZB task:"), 90);
     rows.next();
-    rows.captionedCheck(QString::fromLatin1(setup_names::kChkBoxNZBSSL), QStringLiteral("LabelNZBSSL_Setup"),
+    rows.captionedCheck(QString::fromLatin1(setup_names::kChkBoxNZBSSL),
+                        QStringLiteral("LabelNZBSSL_Setup"),
                         QStringLiteral("SSL/TLS connection only"), 16, 400);
     rows.next();
     rows.message(QString::fromLatin1(setup_names::kNzbMessage), kWidth - 40);

@@ -95,7 +95,8 @@ void wizardRows(QWidget& area) {
                   named(area, setup_names::kEditFVPortWizard1),
                   named(area, setup_names::kComboBoxLocalIPWizard1));
     captionBefore(named<QLabel>(area, "Lab_SetupWizard1_Title_PortNum2"),
-                  named(area, setup_names::kEditFVPort2Wizard1), named(area, n::kWizardOtherAddress));
+                  named(area, setup_names::kEditFVPort2Wizard1),
+                  named(area, n::kWizardOtherAddress));
     // The general/advanced choice: its holder spans the page, so a long "Advanced" shows.
     if (QWidget* advanced = named(area, "Label_AdvancedTitle_SetupWizard2")) {
         QWidget* holder = advanced->parentWidget();

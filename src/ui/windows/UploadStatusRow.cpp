@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/skin/Skin.h"
 #include "form/MainControlNames.h"
+#include "ui/skin/Skin.h"
 
 namespace fv::ui {
 

@@ -25,7 +25,6 @@ class UploadStatusRow final : public QObject {
     // The three labels exist already; the row makes the two buttons (hidden) beside them.
     UploadStatusRow(QLabel* status, QLabel* failure, QLabel* countdown);
 
-
     // Lays the row out between the labels' left edge and right (exclusive: the plot's left),
     // on their line; cardRight bounds a failure that needs the plot's room. Again whenever
     // the width or a caption changes.

@@ -88,17 +88,17 @@ void WizardPages::buildWelcome(QWidget* page, int width) {
     rows.next(3);
     auto* agree = rows.field<QCheckBox>(QString::fromLatin1(setup_names::kWizardAgreement), 20, 16);
     // Named by the sentence beside it, links included, as it reads in the language shown.
-    field_names::nameAfter(
-        agree,
-        {QString::fromLatin1(setup_names::kLabWizard0Dec3), QString::fromLatin1(setup_names::kLabWizard0Terms),
-         QString::fromLatin1(setup_names::kLabWizard0Dec5), QString::fromLatin1(setup_names::kLabWizard0Privacy)});
+    field_names::nameAfter(agree, {QString::fromLatin1(setup_names::kLabWizard0Dec3),
+                                   QString::fromLatin1(setup_names::kLabWizard0Terms),
+                                   QString::fromLatin1(setup_names::kLabWizard0Dec5),
+                                   QString::fromLatin1(setup_names::kLabWizard0Privacy)});
     rows.caption(QString::fromLatin1(setup_names::kLabWizard0Dec3),
                  QStringLiteral("By using Ferrovane Utility, you agree to the"), 40, 270);
-    link(rows, QString::fromLatin1(setup_names::kLabWizard0Terms), QStringLiteral("KOVA Terms of Use"), 312,
-         120);
+    link(rows, QString::fromLatin1(setup_names::kLabWizard0Terms),
+         QStringLiteral("KOVA Terms of Use"), 312, 120);
     rows.caption(QString::fromLatin1(setup_names::kLabWizard0Dec5), QStringLiteral("and"), 434, 28);
-    link(rows, QString::fromLatin1(setup_names::kLabWizard0Privacy), QStringLiteral("KOVA Privacy Policy"),
-         464, 150);
+    link(rows, QString::fromLatin1(setup_names::kLabWizard0Privacy),
+         QStringLiteral("KOVA Privacy Policy"), 464, 150);
     rows.next();
     // Next and Skip Wizard wait for the agreement; this says so while they wait.
     QLabel* hint =
@@ -117,7 +117,8 @@ void WizardPages::buildAddress(QWidget* page, int width) {
                             QStringLiteral("Please choose the way which your client device "
                                            "connecting to the router."),
                             width - 32);
-    QLabel* failure = rows.message(QString::fromLatin1(setup_names::kWizardAddressFailure), width - 32);
+    QLabel* failure =
+        rows.message(QString::fromLatin1(setup_names::kWizardAddressFailure), width - 32);
     failure->setText(
         QStringLiteral("Failed connect to server! Please check if you installed and "
                        "enable Ferrovane application in Polaros."));
@@ -129,8 +130,8 @@ void WizardPages::buildAddress(QWidget* page, int width) {
     rows.next(2);
     auto* mode = new QWidget(page);
     mode->setGeometry(0, rows.y(), 200, 2 * kSetupRowHeight);
-    radio(mode, QString::fromLatin1(setup_names::kRadioBtnWizard1Local), QStringLiteral("Local:"), 16, 0, 180,
-          QStringLiteral("Lab_SetupWizard1_radioTitle_Local"));
+    radio(mode, QString::fromLatin1(setup_names::kRadioBtnWizard1Local), QStringLiteral("Local:"),
+          16, 0, 180, QStringLiteral("Lab_SetupWizard1_radioTitle_Local"));
     radio(mode, QString::fromLatin1(n::kWizardRemote), QStringLiteral("Remote (DDNS):"), 16,
           kSetupRowHeight, 180, QStringLiteral("Lab_SetupWizard1_radioTitle_Remote"));
     // The address edit sits under the list of found routers, which covers it. Both are named
@@ -139,13 +140,16 @@ void WizardPages::buildAddress(QWidget* page, int width) {
     auto* address = rows.field<QLineEdit>(QString::fromLatin1(n::kWizardLocalAddress), 200);
     address->hide();
     field_names::nameAfter(address, local);
-    auto* found = rows.field<QComboBox>(QString::fromLatin1(setup_names::kComboBoxLocalIPWizard1), 200);
+    auto* found =
+        rows.field<QComboBox>(QString::fromLatin1(setup_names::kComboBoxLocalIPWizard1), 200);
     found->setEditable(true);
     field_names::nameAfter(found, local);
     rows.caption(QStringLiteral("Lab_SetupWizard1_Title_PortNum"), QStringLiteral("Port:"), 440, 40)
-        ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::kEditFVPortWizard1), 70, 482));
+        ->setBuddy(
+            rows.field<QLineEdit>(QString::fromLatin1(setup_names::kEditFVPortWizard1), 70, 482));
     // The found routers' ports, kept for the port field, which shows the chosen one.
-    rows.field<QComboBox>(QString::fromLatin1(setup_names::kComboBoxFVPortWizard1), 70, 482)->hide();
+    rows.field<QComboBox>(QString::fromLatin1(setup_names::kComboBoxFVPortWizard1), 70, 482)
+        ->hide();
     rows.next();
     // The two ways to reach the router from outside, each with its caption, under "Remote".
     auto* remote = new QWidget(page);
@@ -168,13 +172,15 @@ void WizardPages::buildAddress(QWidget* page, int width) {
                            {byAddress});
     rows.caption(QStringLiteral("Lab_SetupWizard1_Title_PortNum2"), QStringLiteral("Port:"), 440,
                  40)
-        ->setBuddy(rows.field<QLineEdit>(QString::fromLatin1(setup_names::kEditFVPort2Wizard1), 70, 482));
+        ->setBuddy(
+            rows.field<QLineEdit>(QString::fromLatin1(setup_names::kEditFVPort2Wizard1), 70, 482));
     rows.next(2);
     rows.field<QPushButton>(QString::fromLatin1(n::kWizardAutoDetect), 150, 16)
         ->setText(QStringLiteral("Auto Detection"));
     rows.next();
     rows.message(QString::fromLatin1(setup_names::kWizardDetectMessage), width - 32);
-    QLabel* notFound = rows.message(QString::fromLatin1(setup_names::kWizardDetectFailure), width - 32);
+    QLabel* notFound =
+        rows.message(QString::fromLatin1(setup_names::kWizardDetectFailure), width - 32);
     notFound->setCursor(Qt::PointingHandCursor);
     notFound->setProperty("formClick", true);
 }
@@ -199,10 +205,12 @@ void WizardPages::buildAccount(QWidget* page, int width) {
     rows.next();
     auto* kind = new QWidget(page);
     kind->setGeometry(0, rows.y(), 400, kSetupRowHeight);
-    radio(kind, QString::fromLatin1(setup_names::kRadioBtnGeneralWizard2), QStringLiteral("General"), 200, 0,
-          100, QStringLiteral("Label_GeneralTitle_SetupWizard2"));
-    radio(kind, QString::fromLatin1(setup_names::kRadioBtnAdvancedWizard2), QStringLiteral("Advanced"), 304, 0,
-          130, QStringLiteral("Label_AdvancedTitle_SetupWizard2"));
+    radio(kind, QString::fromLatin1(setup_names::kRadioBtnGeneralWizard2),
+          QStringLiteral("General"), 200, 0, 100,
+          QStringLiteral("Label_GeneralTitle_SetupWizard2"));
+    radio(kind, QString::fromLatin1(setup_names::kRadioBtnAdvancedWizard2),
+          QStringLiteral("Advanced"), 304, 0, 130,
+          QStringLiteral("Label_AdvancedTitle_SetupWizard2"));
     rows.next();
     auto* advanced = new QWidget(page);
     advanced->setObjectName(QString::fromLatin1(setup_names::kPanelWizard2Advanced));

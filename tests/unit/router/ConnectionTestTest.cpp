@@ -108,8 +108,8 @@ TEST(ConnectionTest, LoginThenAccountCheckReportOnThePage) {
     EXPECT_EQ(server.requests()[1].rfind("GET / HTTP/1.1", 0), 0u);
     // The account check runs last and its rejection is what the page shows.
     EXPECT_EQ(area.form.text(n::kTestMessage), MessageTexts::english()[Msg::FormSetupMsg4] +
-                                                  QStringLiteral(", ") +
-                                                  MessageTexts::english()[Msg::FormSetupMsg18]);
+                                                   QStringLiteral(", ") +
+                                                   MessageTexts::english()[Msg::FormSetupMsg18]);
     EXPECT_EQ(area.records.sessionTokenHeader(), "Cookie: AuthByPasswd=abc");
     EXPECT_TRUE(log.contains("WaitForThreadEnd():The state of the specified object is signaled."));
     EXPECT_TRUE(

@@ -72,7 +72,8 @@ TEST_F(MainWindowStartupTest, FormCreateRunsItsStepsInOrder) {
         if (present)
             expected << "loadSetupXml:/data/FVSetup.xml";
         expected << "commitConnectionAtStart"
-                 << "readLanguageName" << "version:2.2.0.0";
+                 << "readLanguageName"
+                 << "version:2.2.0.0";
         EXPECT_EQ(takeJournal(), expected) << "settings present: " << present;
         EXPECT_EQ(startup.languageName(), "German");
     }
@@ -99,8 +100,8 @@ TEST_F(MainWindowStartupTest, FirstShowWithSettingsRunsEveryStep) {
     EXPECT_EQ(
         takeJournal(),
         (QStringList{"applyLanguage:German", "status:" + MessageTexts::english()[Msg::FormMainMsg5],
-                     "offlineIndicator", "TimerGetFVPage=on",
-                     "addFileToQueue:/dl/B.TORRENT", "TimerBlackLV=on", "TimerTaskListUpdate=on"}));
+                     "offlineIndicator", "TimerGetFVPage=on", "addFileToQueue:/dl/B.TORRENT",
+                     "TimerBlackLV=on", "TimerTaskListUpdate=on"}));
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"TFormMain::FormShow-ParamStr:/dl/B.TORRENT",
                                                      "TFormMain::FormShow-ParamStr:ignored.nzb"}));
     EXPECT_TRUE(startup.state().mainShown);
@@ -127,10 +128,10 @@ TEST_F(MainWindowStartupTest, ShowWithoutSettingsStopsAtTheWizardUntilTheyExist)
     startup.formCreate();
     takeJournal();
     startup.formShow();
-    EXPECT_EQ(takeJournal(), (QStringList{"applyLanguage:German",
-                                          "status:" + MessageTexts::english()[Msg::FormMainMsg5],
-                                          "offlineIndicator",
-                                          "TimerGetFVPage=on", "startSetupWizard"}));
+    EXPECT_EQ(
+        takeJournal(),
+        (QStringList{"applyLanguage:German", "status:" + MessageTexts::english()[Msg::FormMainMsg5],
+                     "offlineIndicator", "TimerGetFVPage=on", "startSetupWizard"}));
     EXPECT_TRUE(startup.state().firstShow);
 
     // The wizard wrote the file; the next show does what the first one could not.
@@ -223,9 +224,8 @@ TEST_F(MainWindowStartupTest, ExitAndDestroySaveTheQueueAndStopTimers) {
     startup.requestExit();
     EXPECT_TRUE(startup.state().closeRequested);
     startup.formDestroy();
-    EXPECT_EQ(takeJournal(),
-              (QStringList{"closeWindow", "saveTaskFile",
-                           "TimerTaskListUpdate=off", "TimerGetFVPage=off", "TimerBlackLV=off"}));
+    EXPECT_EQ(takeJournal(), (QStringList{"closeWindow", "saveTaskFile", "TimerTaskListUpdate=off",
+                                          "TimerGetFVPage=off", "TimerBlackLV=off"}));
 }
 
 }  // namespace
