@@ -22,15 +22,19 @@ inline bool keptWithoutWidget(const QString& name) {
 }
 
 inline void expectEveryControlIsAWidget(const FormState& form, const QWidget& window) {
-    for (const QString& name : form.names())
-        if (!keptWithoutWidget(name))
+    for (const QString& name : form.names()) {
+        if (!keptWithoutWidget(name)) {
             EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name.toStdString();
+        }
+    }
 }
 
 inline void expectEveryNameIsAWidget(std::span<const char* const> names, const QWidget& window) {
-    for (const char* name : names)
-        if (!keptWithoutWidget(QString::fromLatin1(name)))
+    for (const char* name : names) {
+        if (!keptWithoutWidget(QString::fromLatin1(name))) {
             EXPECT_NE(window.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+        }
+    }
 }
 
 }  // namespace fv::test
