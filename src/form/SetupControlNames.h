@@ -257,7 +257,10 @@ inline constexpr const char* kAll[] = {kAboutSheet,
                                        kWizardRemoteByName,
                                        kWizardUserName,
                                        kWizardWelcomeSheet};
-// Names the form keeps without a widget of their own.
-inline constexpr const char* kWithoutWidget[] = {kActiveControl};
+// Names the form keeps without a widget of their own: where the focus goes, the settings
+// file's file-type options (no page shows them), the port list the detection fills and the
+// local address as a plain text beside the address list.
+inline constexpr const char* kWithoutWidget[] = {kActiveControl, kChkBoxAssBt, kChkBoxAssNZB,
+                                                 kComboBoxFVPort, kEditLocalIP};
 
 }  // namespace fv::setup_names
