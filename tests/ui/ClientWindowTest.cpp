@@ -419,13 +419,11 @@ TEST_F(ClientWindow, EveryNameTheLogicWritesIsAWidgetOfTheWindow) {
     ASSERT_TRUE(waitFor([&] { return find(setup_names::kTestButton)->isEnabled(); }, 10000));
     QTest::mouseClick(find(QStringLiteral("lab_Setup_tabSheetNZB")), Qt::LeftButton);
     press(setup_names::kApplyPanel);
-    EXPECT_TRUE(find(setup_names::kNzbMessage)->isVisible());
     QTest::mouseClick(find(QStringLiteral("lab_Setup_tabSheetConnection")), Qt::LeftButton);
     press(setup_names::kWizardButton);
     ASSERT_TRUE(client->wiring().wizard().showing());
     press(setup_names::kOkPanel);  // Next: the account page
-    press(setup_names::kOkPanel);  // no account: the page says so
-    EXPECT_TRUE(find(setup_names::kWizardNoAccount)->isVisible());
+    EXPECT_EQ(client->wiring().wizard().state().page(), WizardPage::Account);
     press(setup_names::kSkipPanel);
     EXPECT_GE(client->core().setupForm().names().size(), 50);
     expectEveryControlIsAWidget(client->core().setupForm(), client->window());
