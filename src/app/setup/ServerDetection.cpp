@@ -15,8 +15,8 @@
 #include "platform/Timer.h"
 #include "router/AppListProbe.h"
 #include "router/LoginForms.h"
-#include "router/ProbeScratch.h"
 #include "router/ProbeResults.h"
+#include "router/ProbeScratch.h"
 #include "router/ServiceSwitch.h"
 #include "router/SessionLogin.h"
 

@@ -7,8 +7,8 @@
 #include "router/AppListProbe.h"
 #include "router/ConnectionTest.h"
 #include "router/LoginForms.h"
-#include "router/ProbeScratch.h"
 #include "router/ProbeResults.h"
+#include "router/ProbeScratch.h"
 
 namespace fv {
 namespace {
