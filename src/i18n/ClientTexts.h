@@ -94,11 +94,41 @@ enum class Ct : int {
     StatusFormatError,
     TaskListName,
     TaskMenuName,
+    TrayPauseAll,
+    TrayResumeAll,
+    TrayPauseFor,
+    TrayPause30Minutes,
+    TrayPause1Hour,
+    TrayPause3Hours,
+    TrayPausedUntil,
+    TrayDownloadLimit,
+    TrayUploadLimit,
+    TrayUnlimited,
+    TrayLimitFailed,
+    TrayOpenFolder,
+    TrayTipSpeeds,
+    TrayTipActive,
+    TrayTipDownLimit,
+    TrayTipUpLimit,
+    TrayNotifications,
+    TrayNotifyFinished,
+    TrayNotifyUploads,
+    TrayNotifyConnection,
+    TrayNotifyAway,
+    NoticeOpen,
+    NoticeShowFolder,
+    NoticeRetry,
+    NoticeUploadsStopped,
+    NoticeRouterUnreachable,
+    NoticeRouterUnreachableText,
+    NoticeRouterBack,
+    NoticeAwayOne,
+    NoticeAwayMany,
 };
 
 class ClientTexts {
   public:
-    static constexpr int kCount = static_cast<int>(Ct::TaskMenuName) + 1;
+    static constexpr int kCount = static_cast<int>(Ct::NoticeAwayMany) + 1;
     // The command summaries' keys are this prefix and the command's name.
     static constexpr std::string_view kSummaryPrefix = "FvctlSummary_";
 

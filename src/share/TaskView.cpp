@@ -38,17 +38,36 @@ void TaskView::viewTask(const QString& name, TaskState state, Finished finished)
     if (deps_.records->connection().IsRemote)
         viewRemote(done, std::move(finished));
     else
-        viewLocal(name, done, std::move(finished));
+        viewLocal(name, done, opensFolder_, std::move(finished));
 }
 
-void TaskView::viewLocal(const QString& name, bool finished, Finished done) {
+void TaskView::viewFinishedTask(const QString& name, bool opensFolder, Finished finished) {
+    if (name.isEmpty()) {
+        if (finished)
+            finished({});
+        return;
+    }
+    if (deps_.records->connection().IsRemote)
+        viewRemote(true, std::move(finished));
+    else
+        viewLocal(name, true, opensFolder, std::move(finished));
+}
+
+void TaskView::openDownloadFolder(Finished finished) {
+    if (deps_.records->connection().IsRemote)
+        viewRemote(true, std::move(finished));
+    else
+        viewLocal(QString(), true, true, std::move(finished));
+}
+
+void TaskView::viewLocal(const QString& name, bool finished, bool opensFolder, Finished done) {
     LocalViewInput in;
     in.downloadFolder = deps_.general->get().DownloadFolder;
     in.taskName = name;
     in.localHost = deps_.localHost();
     in.serverAddress = deps_.records->connection().ServerAddress;
     in.finished = finished;
-    in.opensFolder = opensFolder_;
+    in.opensFolder = opensFolder;
     const ShareTarget target = ShareTarget::local(in);
     if (target.shareList) {
         open(target.url, done);

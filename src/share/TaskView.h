@@ -63,12 +63,19 @@ class TaskView final : public TaskViewAction {
     void viewTask(const QString& name, TaskState state, Finished finished = {});
     bool shareLinkRunning() const { return shareLinkRunning_; }
 
+    // The tray's "Open download folder": the folder finished tasks land in, on the share
+    // (local) or through a share link (remote), as View opens a finished task's folder.
+    void openDownloadFolder(Finished finished = {});
+    // View of a finished task by name with the given choice, leaving the task menu's last
+    // choice as it was (a notification's "Open" and "Show folder").
+    void viewFinishedTask(const QString& name, bool opensFolder, Finished finished = {});
+
     // The tray's hidden items: the download folder on the share, the router's own page.
     void openSambaFolder();
     void openVeyra();
 
   private:
-    void viewLocal(const QString& name, bool finished, Finished done);
+    void viewLocal(const QString& name, bool finished, bool opensFolder, Finished done);
     void viewRemote(bool finished, Finished done);
     void onShareLink(const ShareLinkFetch::Result& result, const QString& address,
                      const QString& router, bool pinned, Finished done);

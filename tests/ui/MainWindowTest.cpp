@@ -375,7 +375,7 @@ TEST_F(MainWindowTest, TrayIconActivationRestoresTheWindow) {
     ui::MainTray* tray = window->tray();
     // No notification area here: the icon waits until one appears, then shows at once.
     EXPECT_EQ(tray->icon(), nullptr);
-    tray->setSummary("Down 1.0 KB/s, Up 0.0 KB/s");
+    tray->setTransfers({1.0, 0.0}, 1);
     tray->hostAppeared();
     QSystemTrayIcon* icon = tray->icon();
     ASSERT_NE(icon, nullptr);
@@ -386,7 +386,7 @@ TEST_F(MainWindowTest, TrayIconActivationRestoresTheWindow) {
     EXPECT_EQ(icon->objectName(), "TrayIcon_Main");
     EXPECT_FALSE(icon->icon().isNull()) << "the theme's icon or the skin's logo";
     EXPECT_EQ(icon->contextMenu(), tray->menu());
-    EXPECT_EQ(icon->toolTip(), "The New Ferrovane\nDown 1.0 KB/s, Up 0.0 KB/s")
+    EXPECT_EQ(icon->toolTip(), "The New Ferrovane\nDown 1.0 KB/s, Up 0.0 KB/s\nActive tasks: 1")
         << "what was set before the icon existed";
 
     window->showMinimized();

@@ -1,5 +1,7 @@
 #include "app/core/ClientCore.h"
 
+#include <QFileInfo>
+
 #include "form/MainControlNames.h"
 #include "form/SetupControlNames.h"
 #include "platform/DebugLog.h"
@@ -63,6 +65,7 @@ ClientCore::ClientCore(Options options)
                           : [](int ms) { return std::make_unique<QtTimer>(ms); },
         std::move(options.discovery));
     makeShareAccess(options);
+    makePauseSchedule(options);
 }
 
 ClientCore::~ClientCore() {
@@ -171,6 +174,49 @@ void ClientCore::makeShareAccess(Options& options) {
     view.pinFile = CertificatePins::besideSettings(setupDoc_->path());
     view.exchange = std::move(options.shareLinkExchange);
     taskView_ = std::make_unique<TaskView>(std::move(view));
+}
+
+void ClientCore::makePauseSchedule(Options& options) {
+    pauseTimer_ = options.makeTimer ? options.makeTimer(PauseSchedule::kCheckIntervalMs)
+                                    : std::make_unique<QtTimer>(PauseSchedule::kCheckIntervalMs);
+    PauseSchedule::Deps deps;
+    deps.wallClock = options.wallClock ? options.wallClock : &wallClock_;
+    deps.checkTimer = pauseTimer_.get();
+    deps.path = QFileInfo(setupDoc_->path()).absolutePath() + QLatin1Char('/') +
+                QLatin1String(PauseSchedule::kFileName);
+    deps.pauseAll = [this] { commands_->pauseAllTasks(); };
+    deps.resumeAll = [this] { commands_->resumeAllTasks(); };
+    deps.routerReachable = [this] { return !state_->offline; };
+    pauseSchedule_ = std::make_unique<PauseSchedule>(std::move(deps));
+}
+
+void ClientCore::pauseAllTasks() {
+    pauseSchedule_->cancel();
+    commands_->pauseAllTasks();
+}
+
+void ClientCore::resumeAllTasks() {
+    pauseSchedule_->cancel();
+    commands_->resumeAllTasks();
+}
+
+void ClientCore::changeSpeedLimit(SpeedDirection direction, SpeedLimit limit,
+                                  std::function<void(bool written)> done) {
+    readRouterSettings(
+        [this, direction, limit, done = std::move(done)](const RouterSettingsRead::Result& read) {
+            if (!read.btRead) {
+                done(false);
+                return;
+            }
+            const RouterBtSettings before = records_.bt();
+            records_.setBt(SpeedLimit::applied(before, direction, limit));
+            writeRouterSettings(RouterSettingsWrite::BitTorrent,
+                                [this, before, done](const RouterSettingsWrite::Result& written) {
+                                    if (!written.written)
+                                        records_.setBt(before);
+                                    done(written.written);
+                                });
+        });
 }
 
 QString ClientCore::routerLocalHost() const {

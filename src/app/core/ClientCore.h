@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/tray/PauseSchedule.h"
+#include "app/tray/SpeedLimit.h"
 #include "discovery/RouterSearch.h"
 #include "form/FormState.h"
 #include "i18n/MessageTexts.h"
@@ -68,6 +70,8 @@ class ClientCore final : public QObject {
         // replaced.
         ShareEntryCheck::Stat smbStat;
         ShareLinkFetch::Exchange shareLinkExchange;
+        // The calendar clock of the timed pause; the system's unless replaced.
+        const Clock* wallClock = nullptr;
     };
 
     ClientCore();
@@ -162,6 +166,23 @@ class ClientCore final : public QObject {
     // download service is on and shows it in the service options (a changed option switches
     // the service to the same value, as a click would).
     void probeService();
+    // Pause All and Resume All, the buttons' and the tray's: a timed pause ends with them.
+    void pauseAllTasks();
+    void resumeAllTasks();
+    // "Pause all for": every task paused now and resumed when the time is up.
+    PauseSchedule& pauseSchedule() { return *pauseSchedule_; }
+
+    // One direction's BitTorrent speed limit changed at the router: its settings are read
+    // afresh, the one limit replaced and the whole record written back, as the Bit Torrent
+    // page's apply sends it, so nothing else the router holds changes. done gets whether the
+    // router took it; when it did not, the record keeps what was read.
+    void changeSpeedLimit(SpeedDirection direction, SpeedLimit limit,
+                          std::function<void(bool written)> done);
+    // The limits as last read from or written to the router.
+    SpeedLimit speedLimit(SpeedDirection direction) const {
+        return SpeedLimit::of(records_.bt(), direction);
+    }
+
     // The records' settings of one kind (RouterSettingsWrite::BitTorrent or Nzb) to the
     // router, as they are when this is called.
     void writeRouterSettings(int kind,
@@ -180,6 +201,7 @@ class ClientCore final : public QObject {
     void makeCommands();
     void makeServiceSwitch(Options& options);
     void makeShareAccess(Options& options);
+    void makePauseSchedule(Options& options);
 
     MessageTexts texts_;
     // Workers read the records; at exit they are kept if a worker never finished.
@@ -206,6 +228,9 @@ class ClientCore final : public QObject {
     QString localHost_;
     std::unique_ptr<ShareEntryCheck> shareCheck_;
     std::unique_ptr<TaskView> taskView_;
+    WallClock wallClock_;
+    std::unique_ptr<Timer> pauseTimer_;
+    std::unique_ptr<PauseSchedule> pauseSchedule_;
 };
 
 }  // namespace fv

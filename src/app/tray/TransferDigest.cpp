@@ -23,9 +23,15 @@ TransferDigest::Totals TransferDigest::totalsKBps(const TaskRowSource& rows) {
     return t;
 }
 
-QString TransferDigest::speedSummary(const TaskRowSource& rows) {
-    const Totals t = totalsKBps(rows);
-    return QStringLiteral("Down %1 KB/s, Up %2 KB/s").arg(t.down, 0, 'f', 1).arg(t.up, 0, 'f', 1);
+int TransferDigest::activeCount(const TaskRowSource& rows) {
+    int active = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const TaskListRow* task = rows.task(r);
+        if (task && !task->isUploadRow() &&
+            (task->state() == TaskState::Downloading || task->state() == TaskState::Seeding))
+            ++active;
+    }
+    return active;
 }
 
 QStringList TransferDigest::newlyFinished(const TaskRowSource& rows) {

@@ -19,8 +19,8 @@ class TransferDigest {
     // The summed download and upload speed of all rows, in KB/s (1024 bytes); a speed the
     // router gave no readable amount for counts as nothing.
     static Totals totalsKBps(const TaskRowSource& rows);
-    // "Down 12.5 KB/s, Up 3.0 KB/s" over all rows.
-    static QString speedSummary(const TaskRowSource& rows);
+    // The router's tasks that move data now: downloading or seeding.
+    static int activeCount(const TaskRowSource& rows);
 
     // Compares with the states seen last time and returns the names of tasks that turned
     // finished or seeding. Tasks seen for the first time never count: a client started after

@@ -16,12 +16,14 @@
 #include "platform/DesktopOpener.h"
 #include "platform/VersionInfo.h"
 #include "settings/ConnectionCommit.h"
+#include "settings/RouterSettingsPages.h"
 #include "settings/SetupDocument.h"
 #include "share/TaskView.h"
 #include "tasks/RefreshCycle.h"
 #include "tasks/TaskCommands.h"
 #include "ui/windows/BusyOverlay.h"
 #include "ui/windows/FileSelectionWindow.h"
+#include "ui/windows/MainTray.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/SetupArea.h"
 #include "ui/windows/UnappliedChangesQuestion.h"
@@ -76,11 +78,13 @@ ClientWiring::ClientWiring(MainWindow& window, ClientCore& core)
     connect(&core_.model(), &TaskListModel::rebuilt, &window_, [this] {
         control_.dropHiddenSelection();
         window_.recordSpeeds();
+        showTrayState();
     });
     connect(&window_, &MainWindow::filterChanged, this,
             [this](const TaskFilter& filter) { control_.setFilter(filter); });
     wireCommands();
     wireSetupArea();
+    wireTray();
     restoreLayout();
 }
 
@@ -115,6 +119,54 @@ void ClientWiring::wireTaskView() {
     window_.setShareLookup(&core_.shareCheck());
     connect(&window_, &MainWindow::sambaRequested, this, [&view] { view.openSambaFolder(); });
     connect(&window_, &MainWindow::veyraRequested, this, [&view] { view.openVeyra(); });
+}
+
+void ClientWiring::wireTray() {
+    MainTray* tray = window_.tray();
+    connect(tray, &MainTray::pauseAllRequested, this, [this] { core_.pauseAllTasks(); });
+    connect(tray, &MainTray::resumeAllRequested, this, [this] { core_.resumeAllTasks(); });
+    connect(tray, &MainTray::pauseForRequested, this, [this](int minutes) {
+        QString error;
+        if (!core_.pauseSchedule().pauseFor(minutes, &error))
+            warn(QStringLiteral("The New Ferrovane"), error);
+    });
+    connect(tray, &MainTray::limitRequested, this, &ClientWiring::changeSpeedLimit);
+    connect(tray, &MainTray::openFolderRequested, this,
+            [this] { core_.taskView().openDownloadFolder(); });
+    connect(tray, &MainTray::menuAboutToShow, this, &ClientWiring::showTrayState);
+    core_.pauseSchedule().setOnChange([this] { showTrayState(); });
+}
+
+void ClientWiring::showTrayState() {
+    MainTray* tray = window_.tray();
+    tray->setLimits(core_.speedLimit(SpeedDirection::Download),
+                    core_.speedLimit(SpeedDirection::Upload));
+    tray->setPausedUntil(core_.pauseSchedule().resumeAtMs());
+}
+
+void ClientWiring::changeSpeedLimit(SpeedDirection direction, SpeedLimit limit) {
+    core_.changeSpeedLimit(direction, limit, [this](bool written) {
+        showTrayState();
+        if (!written) {
+            warn(QStringLiteral("FV - ") + core_.texts()[Msg::FormSetupMsg7],
+                 clientTexts_[Ct::TrayLimitFailed]);
+            return;
+        }
+        // The Bit Torrent page and the settings file follow, unless the user is changing the
+        // page just now: the page keeps the user's values then.
+        if (setupFlow_.pagesTheRouterMayFill().bitTorrent) {
+            RouterSettingsPages::showBitTorrent(core_.records().bt(), core_.setupForm());
+            core_.setupDocument().saveTransferColumn(RouterSettingsWrite::BitTorrent);
+        }
+    });
+}
+
+void ClientWiring::warn(const QString& caption, const QString& text) {
+    // Not modal: the tray's entries are used with the window hidden, and nothing waits.
+    auto* box = new QMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, &window_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("TrayWarning"));
+    box->show();
 }
 
 void ClientWiring::wireSetupArea() {
@@ -212,8 +264,8 @@ void ClientWiring::wireCommands() {
     on(main_names::kRemoveButton, [&commands] { commands.removeSelectedTask(); });
     on(main_names::kPauseButton, [&commands] { commands.pauseSelectedTask(); });
     on(main_names::kResumeButton, [&commands] { commands.resumeSelectedTask(); });
-    on(main_names::kPauseAllButton, [&commands] { commands.pauseAllTasks(); });
-    on(main_names::kResumeAllButton, [&commands] { commands.resumeAllTasks(); });
+    on(main_names::kPauseAllButton, [this] { core_.pauseAllTasks(); });
+    on(main_names::kResumeAllButton, [this] { core_.resumeAllTasks(); });
     on(main_names::kClearButton, [&commands] { commands.clearCompletedTasks(); });
     on(main_names::kSetupButton, [this] { setupFlow_.enter(); });
     // A halted queue goes on by the user's Retry (the button, or a click on the failure
@@ -272,6 +324,8 @@ void ClientWiring::loadSetupXml(const QString&) {
 
 void ClientWiring::commitConnectionAtStart() {
     core_.commitConnectionAtStart();
+    // A timed pause of an earlier run goes on, or ends now that its time is up.
+    core_.pauseSchedule().restore();
     // The stand-alone settings window's creation also starts the first read of the router's
     // BitTorrent and NZB settings, so the setup pages show them when first opened.
     core_.readRouterSettingsIntoPages({}, [this] { return setupFlow_.pagesTheRouterMayFill(); });
@@ -282,6 +336,7 @@ void ClientWiring::applyLanguage(const QString& languageName) {
     languageName_ = languageName;
     const TextSet texts = LanguageFile::textsFor(languageName);
     core_.setTexts(texts.messages);
+    clientTexts_ = texts.client;
     window_.applyTexts(texts);
 }
 

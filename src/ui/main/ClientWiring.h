@@ -71,6 +71,11 @@ class ClientWiring final : public QObject, public StartupHooks {
     SetupAreaFlow::Unapplied askUnapplied(const std::vector<SetupAreaFlow::Page>& pages);
     void applyPanelClicked();
     void wireTaskView();
+    void wireTray();
+    // The tray's marks and tooltip brought up to date with the core.
+    void showTrayState();
+    void changeSpeedLimit(SpeedDirection direction, SpeedLimit limit);
+    void warn(const QString& caption, const QString& text);
     void addTaskByDialog();
     void restoreLayout();
 
@@ -88,6 +93,8 @@ class ClientWiring final : public QObject, public StartupHooks {
     std::function<QStringList()> chooseFiles_;
     // The name start-up read; every window's show applies it again.
     QString languageName_;
+    // The texts the tray and its messages show, in the language shown.
+    ClientTexts clientTexts_;
 };
 
 }  // namespace fv::ui

@@ -441,8 +441,11 @@ void MainWindow::rowsChanged() {
     list_->setSortIndicator(rows_->sortIndicator());
     list_->restoreState(rows_->topRow(), rows_->selectedRow());
     closeMenuIfMoved();
-    tray_->setSummary(TransferDigest::speedSummary(rows_->allRows()));
-    tray_->notifyFinished(digest_.newlyFinished(rows_->allRows()));
+    tray_->setTransfers(TransferDigest::totalsKBps(rows_->allRows()),
+                        TransferDigest::activeCount(rows_->allRows()));
+    const QStringList finished = digest_.newlyFinished(rows_->allRows());
+    if (!finished.isEmpty())
+        tray_->showBalloon(client_[Ct::TrayDownloadFinished], finished.join(QLatin1Char('\n')));
 }
 
 void MainWindow::recordSpeeds() {
@@ -513,7 +516,7 @@ void MainWindow::applyTexts(const TextSet& texts) {
     // A column title's panel hints the whole title, which a narrow column cuts.
     for (QLabel* title : list_->findChildren<QLabel*>(QRegularExpression("^lab_FVPageInfoLVTitle")))
         title->parentWidget()->setToolTip(title->text());
-    tray_->setFinishedTitle(client_[Ct::TrayDownloadFinished]);
+    tray_->applyTexts(client_);
     list_->setTimeLeftCaption(client_[Ct::TimeLeftHint]);
     list_->setStatusWords(client_);
     list_->setAccessibleName(client_[Ct::TaskListName]);

@@ -3,6 +3,7 @@
 #include "app/setup/BusyOverlayTicker.h"
 #include "app/tasklist/TaskMenuPlan.h"
 #include "app/tray/TransferDigest.h"
+#include "app/tray/TrayStatus.h"
 #include "tasklist/TableRows.h"
 
 namespace fv {
@@ -114,7 +115,10 @@ TEST(TransferDigest, SumsSpeedsOfAllRows) {
     rows.rows.push_back({"1", {"a", "BT", "5%", "Downloading", "", "10.5 KBps", "1 KBps"}});
     rows.rows.push_back({"2", {"b", "BT", "5%", "Downloading", "", "1 MBps", "garbage"}});
     rows.rows.push_back({"3", {"c", "BT", "5%", "Downloading", "", "2100.0 KB/s", "142.1 KB/s"}});
-    EXPECT_EQ(TransferDigest::speedSummary(rows), "Down 3134.5 KB/s, Up 143.1 KB/s");
+    TrayStatus status;
+    status.speeds = TransferDigest::totalsKBps(rows);
+    EXPECT_TRUE(status.toolTip(ClientTexts::english(), QLocale::c())
+                    .contains("\nDown 3134.5 KB/s, Up 143.1 KB/s\n"));
 }
 
 TEST(TransferDigest, AnnouncesOnlyTasksThatTurnFinished) {

@@ -65,6 +65,8 @@ const SameWord kSameWords[] = {
     {"Password:", {"ITALIAN"}},
     {"Name", {"GERMAN"}},
     {"General", {"SPANISH"}},
+    {"30 minutes", {"FRENCH"}},
+    {"Notifications", {"FRENCH"}},
 };
 
 bool sameWordAllowed(const std::string& english, const QString& section) {
