@@ -21,6 +21,12 @@ void AddCommand::configure(QCommandLineParser& parser) const {
                                      "\"fvctl torrent\" lists them, e.g. 0,2,5. Default: the "
                                      "media files, or the only file."),
                       QStringLiteral("choice")});
+    parser.addOption({QStringLiteral("only"),
+                      QStringLiteral("Download only the files whose path inside the torrent "
+                                     "matches PATTERN, a shell pattern (*, ?, [...]; letters of "
+                                     "either case; * also crosses folders), e.g. "
+                                     "\"Season 2/*.mkv\". Repeat for more patterns."),
+                      QStringLiteral("PATTERN")});
 }
 
 int AddCommand::chooseEntry(const QCommandLineParser& parser, UploadQueueEntry& entry,
@@ -34,6 +40,20 @@ int AddCommand::chooseEntry(const QCommandLineParser& parser, UploadQueueEntry& 
     if (model.formatError()) {
         io.error(model.title());
         return kExitBadInput;
+    }
+    const QStringList patterns = parser.values(QStringLiteral("only"));
+    if (!patterns.isEmpty() && parser.isSet(QStringLiteral("files"))) {
+        io.error(QStringLiteral("--files and --only cannot be given together"));
+        return kExitUsage;
+    }
+    if (!patterns.isEmpty()) {
+        const FileChoice choice = FileChoice::matching(patterns, model);
+        if (choice.ids.empty()) {
+            io.error(QStringLiteral("no file of the torrent matches %1; see \"fvctl torrent\"")
+                         .arg(patterns.join(QStringLiteral(", "))));
+            return kExitBadInput;
+        }
+        choice.applyTo(model);
     }
     if (parser.isSet(QStringLiteral("files"))) {
         const auto choice = FileChoice::parse(parser.value(QStringLiteral("files")));

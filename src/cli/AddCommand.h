@@ -1,6 +1,6 @@
-// fvctl add FILE [--files all|0,2,5]: the file goes into the upload queue with the choice the
-// selection window would make (or the given one) and is sent at once; when the router does not
-// take it, it stays queued for the next send by fvctl or the window.
+// fvctl add FILE [--files all|0,2,5 | --only PATTERN ...]: the file goes into the upload queue with
+// the choice the selection window would make (or the given one) and is sent at once; when the
+// router does not take it, it stays queued for the next send by fvctl or the window.
 #pragma once
 
 #include <QString>

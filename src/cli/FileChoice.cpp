@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include <fnmatch.h>
+
 #include "upload/FileSelectionModel.h"
 
 namespace fv::cli {
@@ -43,22 +45,33 @@ std::optional<FileChoice> FileChoice::parse(const QString& text) {
     return choice;
 }
 
+FileChoice FileChoice::matching(const QStringList& patterns, const FileSelectionModel& model) {
+    std::vector<QByteArray> compiled;
+    for (const QString& p : patterns)
+        compiled.push_back(p.toUtf8());
+    FileChoice choice;
+    for (int file = 0; file < model.fileCount(); ++file) {
+        const QByteArray path = model.tree().path(uint32_t(file)).toUtf8();
+        if (std::any_of(compiled.begin(), compiled.end(), [&](const QByteArray& p) {
+                return fnmatch(p.constData(), path.constData(), FNM_CASEFOLD) == 0;
+            }))
+            choice.ids.push_back(file);
+    }
+    return choice;
+}
+
 std::vector<int> FileChoice::applyTo(FileSelectionModel& model) const {
-    const auto& rows = model.rows();
     if (all) {
-        model.setSelectAll(true);
-        model.selectAllClicked();
+        model.selectAllClicked(true);
         return {};
     }
     std::vector<int> unknown;
     for (int id : ids)
-        if (std::none_of(rows.begin(), rows.end(),
-                         [id](const BtSelectRow& r) { return r.id == id; }))
+        if (id >= model.fileCount())
             unknown.push_back(id);
     if (!unknown.empty())
         return unknown;
-    for (size_t i = 0; i < rows.size(); ++i)
-        model.setChecked(int(i), std::binary_search(ids.begin(), ids.end(), rows[i].id));
+    model.chooseExactly(ids);
     return {};
 }
 

@@ -25,12 +25,12 @@ int TorrentCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
     }
     io.line(model.title());
     io.line(QStringLiteral("   ID  File Size   File Name"));
-    for (const BtSelectRow& row : model.rows())
+    for (int file = 0; file < model.fileCount(); ++file)
         io.line(QStringLiteral("%1 %2  %3  %4")
-                    .arg(row.checked ? QLatin1Char('*') : QLatin1Char(' '))
-                    .arg(row.id, 4)
-                    .arg(row.sizeText, 10)
-                    .arg(row.name));
+                    .arg(model.isChecked(file) ? QLatin1Char('*') : QLatin1Char(' '))
+                    .arg(file, 4)
+                    .arg(model.sizeText(model.tree().size(uint32_t(file))), 10)
+                    .arg(model.tree().path(uint32_t(file))));
     io.line(QStringLiteral("Default choice: %1")
                 .arg(model.checkedValue().value_or(QStringLiteral("none"))));
     return kExitOk;

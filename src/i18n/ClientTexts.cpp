@@ -140,6 +140,17 @@ constexpr ClientTexts::Entry kTable[] = {
     {"NoticeRouterBack", Ct::NoticeRouterBack, "The router can be reached again"},
     {"NoticeFinishedAwayOne", Ct::NoticeAwayOne, "1 download finished while you were away"},
     {"NoticeFinishedAwayMany", Ct::NoticeAwayMany, "%1 downloads finished while you were away"},
+    {"FormBtSelectFilterHint", Ct::ChoiceFilterHint, "Filter by name"},
+    {"FormBtSelectKinds", Ct::ChoiceKinds, "By kind"},
+    {"FormBtSelectKindVideo", Ct::ChoiceKindVideo, "Video"},
+    {"FormBtSelectKindAudio", Ct::ChoiceKindAudio, "Audio"},
+    {"FormBtSelectKindSubtitles", Ct::ChoiceKindSubtitles, "Subtitles"},
+    {"FormBtSelectKindArchives", Ct::ChoiceKindArchives, "Archives"},
+    {"FormBtSelectKindImages", Ct::ChoiceKindImages, "Images"},
+    {"FormBtSelectKindOther", Ct::ChoiceKindOther, "Other"},
+    // %1 files chosen, %2 in the torrent, %3 their size.
+    {"FormBtSelectChosen", Ct::ChoiceChosen, "%1 of %2 files chosen, %3"},
+    {"FormBtSelectListName", Ct::ChoiceListName, "Files of the torrent"},
 };
 static_assert(std::size(kTable) == ClientTexts::kCount, "one entry per text");
 

@@ -124,11 +124,21 @@ enum class Ct : int {
     NoticeRouterBack,
     NoticeAwayOne,
     NoticeAwayMany,
+    ChoiceFilterHint,
+    ChoiceKinds,
+    ChoiceKindVideo,
+    ChoiceKindAudio,
+    ChoiceKindSubtitles,
+    ChoiceKindArchives,
+    ChoiceKindImages,
+    ChoiceKindOther,
+    ChoiceChosen,
+    ChoiceListName,
 };
 
 class ClientTexts {
   public:
-    static constexpr int kCount = static_cast<int>(Ct::NoticeAwayMany) + 1;
+    static constexpr int kCount = static_cast<int>(Ct::ChoiceListName) + 1;
     // The command summaries' keys are this prefix and the command's name.
     static constexpr std::string_view kSummaryPrefix = "FvctlSummary_";
 

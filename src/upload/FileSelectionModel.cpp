@@ -9,17 +9,7 @@
 namespace fv {
 namespace {
 
-constexpr qsizetype kMaxNameUnits = 1024;
-
-QString entryName(const TorrentFileEntry& e) {
-    QString name = QString::fromUtf8(e.firstPath.data(), qsizetype(e.firstPath.size()));
-    // A file in a sub-folder shows folder and name; deeper levels are not kept by the reader.
-    if (!e.secondPath.empty() && e.secondPath != "none")
-        name += '/' + QString::fromUtf8(e.secondPath.data(), qsizetype(e.secondPath.size()));
-    return name.left(kMaxNameUnits);
-}
-
-int compareNames(const QString& a, const QString& b) {
+int compareNames(QStringView a, QStringView b) {
     // ASCII letters folded only, as the original's comparison did.
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
@@ -34,13 +24,18 @@ int compareNames(const QString& a, const QString& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+template <typename T>
+int compareValues(T a, T b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 }  // namespace
 
 const QStringList& FileSelectionModel::mediaExtensions() {
-    static const QStringList list = {
+    static const QStringList kList = {
         ".mkv", ".mp4", ".mpg", ".avi", ".asf", ".bik", ".dat", ".mov", ".ra",   ".ram", ".vob",
         ".mp3", ".mid", ".wav", ".wmf", ".srt", ".iso", ".img", ".nrg", ".flac", ".ccd", ".rm"};
-    return list;
+    return kList;
 }
 
 QString FileSelectionModel::sizeText(uint64_t length, const QLocale& localeIn) {
@@ -70,32 +65,39 @@ FileSelectionModel::FileSelectionModel(const QString& fullPath, const TorrentRea
         DebugLog::write(QStringLiteral("FileSelectionModel: %1 is not a torrent (%2)")
                             .arg(fileName_, QLatin1String(describe(read.structure))));
     title_ = formatError_ ? fileName_ + " - " + texts[Msg::FormBtSelectMsg1] : fileName_;
-    if (!formatError_)
-        buildRows(read);
+    if (formatError_) {
+        tree_ = FileTree();
+    } else if (nzb_) {
+        tree_ =
+            FileTree::single(fileName_, uint64_t(std::max<qint64>(QFileInfo(fullPath).size(), 0)));
+    } else {
+        tree_ = FileTree::fromRead(read, title_);
+    }
+    checked_.assign(tree_.fileCount(), 0);
+    shown_.assign(tree_.nodeCount(), 1);
+    counts_.resize(tree_.nodeCount() - tree_.fileCount());
+    row_.assign(tree_.nodeCount(), 0);
+    orderStart_.assign(counts_.size(), 0);
+    orderSize_.assign(counts_.size(), 0);
+    if (nzb_ && !formatError_)
+        checked_[0] = 1;
+    else
+        preselect();
+    recount();
+    reorder();
 }
 
-void FileSelectionModel::buildRows(const TorrentReadResult& read) {
-    if (nzb_) {
-        const qint64 size = QFileInfo(fullPath_).size();
-        rows_.push_back({0, fileName_, sizeText(uint64_t(std::max<qint64>(size, 0)), locale_),
-                         uint64_t(std::max<qint64>(size, 0)), true});
-        selectAll_ = true;
-        return;
-    }
-    for (const auto& e : read.entries) {
-        BtSelectRow row;
-        row.id = e.index;
-        row.name = read.multiFile ? entryName(e) : title_;
-        row.length = e.length;
-        row.sizeText = sizeText(e.length, locale_);
+void FileSelectionModel::preselect() {
+    for (uint32_t file = 0; file < tree_.fileCount(); ++file) {
+        const QString path = tree_.path(file);
         for (const auto& ext : mediaExtensions())
-            row.checked = row.checked || row.name.contains(ext, Qt::CaseSensitive);
-        rows_.push_back(std::move(row));
+            if (path.contains(ext, Qt::CaseSensitive)) {
+                checked_[file] = 1;
+                break;
+            }
     }
-    if (rows_.size() == 1) {
-        selectAll_ = true;
-        selectAllClicked();
-    }
+    if (tree_.fileCount() == 1)
+        selectAllClicked(true);
 }
 
 FileSelectionModel FileSelectionModel::open(const QString& fullPath, const QLocale& locale,
@@ -103,110 +105,203 @@ FileSelectionModel FileSelectionModel::open(const QString& fullPath, const QLoca
     return FileSelectionModel(fullPath, readTorrentFiles(fullPath), locale, reversedSort, texts);
 }
 
-void FileSelectionModel::toggleVisibleRow(int slot) {
-    if (slot < 0 || slot >= kVisibleRows)
+// Every folder's counts from scratch: a few passes over compact arrays, cheap even for
+// 50,000 files, and so never out of step with the boxes.
+void FileSelectionModel::recount() {
+    std::fill(counts_.begin(), counts_.end(), FolderCount{});
+    kinds_ = {};
+    chosenCount_ = 0;
+    chosenBytes_ = 0;
+    for (uint32_t file = 0; file < tree_.fileCount(); ++file) {
+        const bool chosen = checked_[file] != 0;
+        if (chosen) {
+            ++chosenCount_;
+            chosenBytes_ += tree_.size(file);
+        }
+        if (!shown_[file])
+            continue;
+        KindCount& k = kinds_[size_t(tree_.kind(file))];
+        ++k.shown;
+        k.chosen += chosen;
+        for (uint32_t up = tree_.parent(file); up != FileTree::kNoNode; up = tree_.parent(up)) {
+            FolderCount& c = count(up);
+            ++c.shown;
+            c.chosen += chosen;
+        }
+    }
+}
+
+ChoiceState FileSelectionModel::state(uint32_t node) const {
+    if (!tree_.isFolder(node))
+        return checked_[node] ? ChoiceState::All : ChoiceState::None;
+    const FolderCount& c = count(node);
+    if (c.chosen == 0)
+        return ChoiceState::None;
+    return c.chosen == c.shown ? ChoiceState::All : ChoiceState::Some;
+}
+
+void FileSelectionModel::setChecked(int file, bool checked) {
+    if (file < 0 || file >= fileCount() || bool(checked_[size_t(file)]) == checked)
         return;
-    const size_t row = size_t(top_ + slot);
-    if (row < rows_.size())
-        rows_[row].checked = !rows_[row].checked;
+    checked_[size_t(file)] = checked;
+    recount();
 }
 
-void FileSelectionModel::setChecked(int row, bool checked) {
-    if (row >= 0 && size_t(row) < rows_.size())
-        rows_[size_t(row)].checked = checked;
+void FileSelectionModel::chooseExactly(std::span<const int> ids) {
+    std::fill(checked_.begin(), checked_.end(), 0);
+    for (int id : ids)
+        if (id >= 0 && id < fileCount())
+            checked_[size_t(id)] = 1;
+    recount();
 }
 
-void FileSelectionModel::selectAllClicked() {
+void FileSelectionModel::setShownFilesUnder(uint32_t node, bool checked) {
+    if (!tree_.isFolder(node)) {
+        if (shown_[node])
+            checked_[node] = checked;
+        return;
+    }
+    // An explicit stack: a hostile torrent may nest folders thousands deep.
+    std::vector<uint32_t> stack{node};
+    while (!stack.empty()) {
+        const uint32_t folder = stack.back();
+        stack.pop_back();
+        for (uint32_t child : tree_.children(folder)) {
+            if (!shown_[child])
+                continue;
+            if (tree_.isFolder(child))
+                stack.push_back(child);
+            else
+                checked_[child] = checked;
+        }
+    }
+}
+
+void FileSelectionModel::setNodeChecked(uint32_t node, bool checked) {
+    if (node >= tree_.nodeCount())
+        return;
+    setShownFilesUnder(node, checked);
+    recount();
+}
+
+void FileSelectionModel::toggle(uint32_t node) {
+    if (node < tree_.nodeCount())
+        setNodeChecked(node, state(node) != ChoiceState::All);
+}
+
+void FileSelectionModel::selectAllClicked(bool checked) {
     DebugLog::write("ChkBoxSelectAll_BtSelectClick()");
-    for (auto& r : rows_)
-        r.checked = selectAll_;
+    setNodeChecked(tree_.root(), checked);
 }
 
 void FileSelectionModel::selectAllLabelClicked() {
-    selectAll_ = !selectAll_;
-    selectAllClicked();
+    selectAllClicked(!selectAll());
 }
 
-void FileSelectionModel::FileSelectionSortColumn(int column) {
+void FileSelectionModel::setKindChecked(FileKind kind, bool checked) {
+    for (uint32_t file = 0; file < tree_.fileCount(); ++file)
+        if (shown_[file] && tree_.kind(file) == kind)
+            checked_[file] = checked;
+    recount();
+}
+
+int FileSelectionModel::shownFileCount() const {
+    return int(count(tree_.root()).shown);
+}
+
+void FileSelectionModel::setFilter(const QString& text) {
+    const QString wanted = text.trimmed();
+    if (wanted == filter_)
+        return;
+    filter_ = wanted;
+    // Down from the root: a folder whose name matches shows everything under it.
+    std::vector<std::pair<uint32_t, bool>> stack{{tree_.root(), filter_.isEmpty()}};
+    while (!stack.empty()) {
+        const auto [folder, matched] = stack.back();
+        stack.pop_back();
+        for (uint32_t child : tree_.children(folder)) {
+            const bool match = matched || tree_.name(child).contains(filter_, Qt::CaseInsensitive);
+            if (tree_.isFolder(child))
+                stack.emplace_back(child, match);
+            else
+                shown_[child] = match;
+        }
+    }
+    recount();
+    for (uint32_t folder = tree_.fileCount(); folder < tree_.nodeCount(); ++folder)
+        shown_[folder] = count(folder).shown > 0 || folder == tree_.root();
+    reorder();
+}
+
+void FileSelectionModel::sortColumn(int column) {
     DebugLog::write("BtSelectSortColumn()");
     if (column < 0 || column > 2)
         return;
-    bool ascending;
-    if (sortState_ == column * 2) {
-        sortState_ = column * 2 + 1;
-        ascending = true;
-    } else {
-        sortState_ = column * 2;
-        ascending = false;
-    }
+    sortState_ = sortState_ == column * 2 ? column * 2 + 1 : column * 2;
+    reorder();
+}
+
+void FileSelectionModel::reorder() {
+    const int column = sortState_ / 2;
+    bool ascending = sortState_ % 2 == 1;
     if (reversed_)
         ascending = !ascending;
     // Sizes compare by their exact length: the same order as the shown texts wherever those
     // differ, and no ties from rounding.
-    auto key = [column](const BtSelectRow& a, const BtSelectRow& b) {
+    auto key = [this, column](uint32_t a, uint32_t b) {
         switch (column) {
             case 0:
-                return a.id < b.id ? -1 : (a.id > b.id ? 1 : 0);
+                return compareValues(tree_.firstFile(a), tree_.firstFile(b));
             case 1:
-                return compareNames(a.name, b.name);
+                return compareNames(tree_.name(a), tree_.name(b));
             default:
-                return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
+                return compareValues(tree_.size(a), tree_.size(b));
         }
     };
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const BtSelectRow& a, const BtSelectRow& b) {
-        const int c = key(a, b);
-        return ascending ? c < 0 : c > 0;
-    });
+    order_.clear();
+    std::vector<uint32_t> stack{tree_.root()};
+    while (!stack.empty()) {
+        const uint32_t folder = stack.back();
+        stack.pop_back();
+        const size_t start = order_.size();
+        for (uint32_t child : tree_.children(folder))
+            if (shown_[child])
+                order_.push_back(child);
+        const auto begin = order_.begin() + std::ptrdiff_t(start);
+        std::stable_sort(begin, order_.end(), [&](uint32_t a, uint32_t b) {
+            const int c = key(a, b);
+            return ascending ? c < 0 : c > 0;
+        });
+        const uint32_t f = folder - tree_.fileCount();
+        orderStart_[f] = uint32_t(start);
+        orderSize_[f] = uint32_t(order_.size() - start);
+        for (size_t i = start; i < order_.size(); ++i) {
+            row_[order_[i]] = uint32_t(i - start);
+            if (tree_.isFolder(order_[i]))
+                stack.push_back(order_[i]);
+        }
+    }
 }
 
-void FileSelectionModel::scrollBy(int rows) {
-    const int maxTop = std::max(0, int(rows_.size()) - kVisibleRows);
-    top_ = std::clamp(top_ + rows, 0, maxTop);
-}
-
-void FileSelectionModel::wheel(int rows) {
-    if (int(rows_.size()) <= kVisibleRows)
-        return;
-    scrollBy(rows);
-}
-
-const BtSelectRow* FileSelectionModel::visibleRow(int slot) const {
-    if (slot < 0 || slot >= kVisibleRows)
-        return nullptr;
-    const size_t row = size_t(top_ + slot);
-    return row < rows_.size() ? &rows_[row] : nullptr;
-}
-
-FileSelectionModel::Thumb FileSelectionModel::thumb(int trackTop, int trackHeight) const {
-    Thumb t;
-    const int hidden = int(rows_.size()) - kVisibleRows;
-    if (hidden <= 0)
-        return t;
-    int step = 5;
-    while (step > 1 && trackHeight - hidden * step < 5)
-        --step;
-    t.visible = true;
-    // Very long lists still get a thumb that can be grabbed.
-    t.height = std::max(trackHeight - hidden * step, 5);
-    t.top = trackTop + top_ * step;
-    t.top = std::min(t.top, trackTop + trackHeight - t.height);
-    return t;
+std::span<const uint32_t> FileSelectionModel::shownChildren(uint32_t folder) const {
+    const uint32_t f = folder - tree_.fileCount();
+    return std::span<const uint32_t>(order_).subspan(orderStart_[f], orderSize_[f]);
 }
 
 std::optional<QString> FileSelectionModel::checkedValue() const {
-    std::vector<int> ids;
-    for (const auto& r : rows_)
-        if (r.checked)
-            ids.push_back(r.id);
-    if (ids.empty())
+    if (chosenCount_ == 0)
         return std::nullopt;
-    if (ids.size() == rows_.size())
+    if (chosenCount_ == fileCount())
         return QStringLiteral("All");
-    std::sort(ids.begin(), ids.end());
-    QStringList parts;
-    for (int id : ids)
-        parts << QString::number(id);
-    return parts.join(',');
+    QString value;
+    value.reserve(chosenCount_ * 6);
+    for (uint32_t file = 0; file < tree_.fileCount(); ++file)
+        if (checked_[file]) {
+            if (!value.isEmpty())
+                value += QLatin1Char(',');
+            value += QString::number(file);
+        }
+    return value;
 }
 
 }  // namespace fv

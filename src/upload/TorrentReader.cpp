@@ -69,9 +69,25 @@ int detectMultiFile(std::string_view d) {
     return memmem(d.data(), d.size() - 1, kFiles.data(), kFiles.size()) != nullptr ? 1 : 0;
 }
 
+// Every element of the path list starting at pos, joined by "/". Reads with a cursor of its
+// own: the scan itself goes on after the second element, as it always did.
+std::string joinedPath(const Scanner& sc, size_t pos) {
+    std::string joined;
+    std::string_view element;
+    while (pos < sc.size() && isDigit(sc[pos]) && sc.string(pos, element)) {
+        if (!joined.empty())
+            joined += '/';
+        joined.append(element);
+        if (joined.size() >= TorrentFileEntry::kFullPathMax)
+            break;
+    }
+    return std::string(cutUtf8(joined, TorrentFileEntry::kFullPathMax));
+}
+
 // Reads the path list whose first element starts at pos into the last entry. Returns false
 // when the data ends inside it.
 bool readPath(const Scanner& sc, size_t& pos, TorrentFileEntry& entry) {
+    entry.fullPath = joinedPath(sc, pos);
     std::string_view first;
     if (!sc.string(pos, first))
         return false;

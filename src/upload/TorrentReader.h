@@ -19,11 +19,15 @@ struct TorrentFileEntry {
     // cut at a UTF-8 character boundary so a name never ends in half a character.
     static constexpr size_t kFirstPathMax = 255;
     static constexpr size_t kSecondPathMax = 259;
+    static constexpr size_t kFullPathMax = 4096;
 
     std::string firstPath;   // raw bytes (UTF-8 in practice); empty when no path key followed
     int index = 0;           // 0, 1, 2, ... in the order of the "length" keys
     std::string secondPath;  // second element of the path list, "none" when it has only one
     uint64_t length = 0;
+    // Every element of the path list joined by "/" (the two fields above keep only the first
+    // two); at most kFullPathMax bytes. Empty when no path key followed.
+    std::string fullPath{};
 
     bool operator==(const TorrentFileEntry&) const = default;
 };

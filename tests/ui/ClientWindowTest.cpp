@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,75 @@ TEST_F(ClientWindow, AddTaskThroughTheSelectionWindowUploads) {
     const auto tasks = sim.board().tasks();
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0].selection, "0,2");
+}
+
+// A season pack chosen through the tree: sorted by size, narrowed by the filter, a folder's box
+// over what the filter shows, a file in an opened folder by Space. What the router gets is
+// the torrent's own file numbers in ascending order, whatever the view showed.
+TEST_F(ClientWindow, AFolderChoiceThroughSortAndFilterSendsTheTorrentsIndices) {
+    const QString path = writeTorrent("season.torrent", {{1000, {"S01", "E01.mkv"}, {}},
+                                                         {1000, {"S01", "E02.mkv"}, {}},
+                                                         {3000, {"S02", "E01.mkv"}, {}},
+                                                         {20, {"S02", "E01.srt"}, {}},
+                                                         {3000, {"S02", "E02.mkv"}, {}},
+                                                         {20, {"S02", "notes.nfo"}, {}}});
+    launch();
+    ASSERT_TRUE(waitFor([&] { return online(); }, 10000));
+    client->wiring().setFileChooser([path] { return QStringList{path}; });
+    press("BtnAdd_Main");
+    QWidget* selection = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "FormBtSelect" && w->isVisible())
+                    selection = w;
+            return selection != nullptr;
+        },
+        5000));
+    auto* view = selection->findChild<QTreeView*>("ListView_BtSelect");
+    auto* filter = selection->findChild<QLineEdit*>("FilterEdit_BtSelect");
+    auto* sizeTitle = selection->findChild<QLabel*>("lab_BtSelectListViewTitleFileSize");
+    ASSERT_TRUE(view && filter && sizeTitle);
+    // Keys go to the window the user looks at.
+    selection->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(selection));
+    auto rowNamed = [&](const QString& name, const QModelIndex& parent) {
+        for (int r = 0; r < view->model()->rowCount(parent); ++r)
+            if (view->model()->index(r, 1, parent).data().toString() == name)
+                return view->model()->index(r, 0, parent);
+        ADD_FAILURE() << "no row " << name.toStdString();
+        return QModelIndex();
+    };
+    auto clickBox = [&](const QModelIndex& i) {
+        view->scrollTo(i);
+        const QRect r = view->visualRect(i);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(r.left() + 10, r.center().y()));
+    };
+    QTest::mouseClick(sizeTitle, Qt::LeftButton, Qt::NoModifier, sizeTitle->rect().center());
+    ASSERT_EQ(view->model()->index(0, 1).data().toString(), "S02") << "the larger folder first";
+    QTest::keyClicks(filter, "mkv");
+    clickBox(rowNamed("S02", {}));  // its shown files, the two .mkv, were chosen: now cleared
+    QTest::keyClick(filter, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(filter, Qt::Key_Backspace);
+    view->setFocus();
+    view->setCurrentIndex(rowNamed("S02", {}));
+    QTest::keyClick(view, Qt::Key_Right);
+    view->setCurrentIndex(rowNamed("notes.nfo", rowNamed("S02", {})));
+    QTest::keyClick(view, Qt::Key_Space);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return requestsWith("download_type=0,1,3,5") == 1; }, 15000))
+        << "the chosen files by the torrent's numbers; " << [&] {
+               std::string seen;
+               for (const routersim::Request& r : sim.requests())
+                   if (r.target.find("download_type") != std::string::npos)
+                       seen += r.target + " ";
+               for (const auto& e : queueFile())
+                   seen += "queued:" + e.Checked.toStdString() + " ";
+               return seen;
+           }();
+    ASSERT_TRUE(waitFor([&] { return sim.board().tasks().size() == 1; }, 10000));
+    EXPECT_EQ(sim.board().tasks()[0].selection, "0,1,3,5");
 }
 
 // A damaged torrent is refused before it is queued; a torrent the router refuses halts the

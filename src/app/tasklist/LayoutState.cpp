@@ -50,6 +50,12 @@ LayoutState LayoutState::parse(const QByteArray& bytes) {
     if (w && h)
         state.windowSize = QSize(*w, *h);
 
+    const QJsonObject selection = o.value(QLatin1String("selectionWindow")).toObject();
+    const auto sw = wholeNumber(selection.value(QLatin1String("width")), 1, kMaxCoordinate);
+    const auto sh = wholeNumber(selection.value(QLatin1String("height")), 1, kMaxCoordinate);
+    if (sw && sh)
+        state.selectionSize = QSize(*sw, *sh);
+
     const QJsonArray widths = o.value(QLatin1String("columnWidths")).toArray();
     if (widths.size() == kColumnCount) {
         std::array<int, kColumnCount> w{};
@@ -96,6 +102,9 @@ QByteArray LayoutState::serialize() const {
     }
     if (!window.isEmpty())
         o[QLatin1String("window")] = window;
+    if (selectionSize)
+        o[QLatin1String("selectionWindow")] =
+            QJsonObject{{"width", selectionSize->width()}, {"height", selectionSize->height()}};
     if (columnWidths) {
         QJsonArray widths;
         for (int w : *columnWidths)

@@ -1,8 +1,8 @@
 // What the main window looked like when the user left it: its position and size, the column widths,
-// the sort title and direction and the filter. Kept in the data folder as FVLayout.json,
-// apart from FVSetup.xml (whose format other tools read), written whole and private to the
-// user. Anything missing or out of range reads as "not remembered", so a damaged file only
-// costs the layout, never the start.
+// the sort title and direction and the filter; and the size of the file choice. Kept in the data
+// folder as FVLayout.json, apart from FVSetup.xml (whose format other tools read), written whole
+// and private to the user. Anything missing or out of range reads as "not remembered", so a damaged
+// file only costs the layout, never the start.
 #pragma once
 
 #include <QByteArray>
@@ -22,6 +22,8 @@ struct LayoutState {
 
     std::optional<QPoint> windowPos;
     std::optional<QSize> windowSize;
+    // The size the user last gave a torrent's file choice.
+    std::optional<QSize> selectionSize;
     std::optional<std::array<int, kColumnCount>> columnWidths;
     // The order a title click chose, if any: column and state, where state is column * 2
     // or column * 2 + 1 (the direction toggle).

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
+#include <memory>
 
 #include "app/setup/SetupFlowParts.h"
 #include "app/startup/MainWindowView.h"
@@ -33,6 +35,9 @@
 
 namespace fv::ui {
 namespace {
+
+// A torrent this small is read and shown at once; a larger one off the UI thread.
+constexpr qint64 kReadAtOnceBytes = 512 * 1024;
 
 QString fileFilter(const ClientTexts& texts) {
     return texts[Ct::FilterTorrentNzb] + QStringLiteral(" (*.torrent *.nzb);;") +
@@ -86,12 +91,14 @@ ClientWiring::ClientWiring(MainWindow& window, ClientCore& core)
     wireSetupArea();
     wireTray();
     restoreLayout();
+    choiceReader_.setMaxThreadCount(1);
 }
 
 void ClientWiring::restoreLayout() {
     const LayoutState state =
         LayoutState::load(LayoutState::besideSettings(core_.setupDocument().path()));
     window_.restoreLayout(state);
+    selectionSize_ = state.selectionSize;
     control_.setFilter(state.filter);
     if (state.sort)
         core_.model().restoreSort(state.sort->first, state.sort->second);
@@ -99,6 +106,7 @@ void ClientWiring::restoreLayout() {
 
 void ClientWiring::saveLayout() {
     LayoutState state = window_.layoutState();
+    state.selectionSize = selectionSize_;
     if (core_.model().sorted())
         state.sort = std::pair(core_.model().sortColumn(), core_.model().sortState());
     QString error;
@@ -235,6 +243,7 @@ void ClientWiring::showBusyOverlay() {
 }
 
 ClientWiring::~ClientWiring() {
+    choiceReader_.waitForDone();
     // The window stops drawing from the list and writing into the forms before they go.
     window_.timerBlackLV().setEnabled(false);
     core_.commands().setConfirmRemove(nullptr);
@@ -299,7 +308,29 @@ void ClientWiring::saveTaskFile() {
 }
 
 void ClientWiring::addFileToQueue(const QString& path) {
-    // The reader lists the files inside; the selection window appends the entry on OK.
+    // The reader lists the files inside; the selection window appends the entry on OK. A
+    // torrent of thousands of files is read and laid out off the UI thread.
+    const QLocale locale;
+    const MessageTexts texts = core_.texts();
+    if (choicesReading_ == 0 && QFileInfo(path).size() <= kReadAtOnceBytes) {
+        openFileChoice(FileSelectionModel::open(path, locale, false, texts));
+        return;
+    }
+    ++choicesReading_;
+    choiceReader_.start([this, path, locale, texts] {
+        auto model = std::make_shared<FileSelectionModel>(
+            FileSelectionModel::open(path, locale, false, texts));
+        QMetaObject::invokeMethod(
+            this,
+            [this, model] {
+                --choicesReading_;
+                openFileChoice(std::move(*model));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ClientWiring::openFileChoice(FileSelectionModel model) {
     FileSelectionWindow::Hooks hooks;
     hooks.appendQueueEntry = [this](const QString& fileName, const QString& checked,
                                     const QString& fullPath) {
@@ -312,9 +343,12 @@ void ClientWiring::addFileToQueue(const QString& path) {
     hooks.applyLanguage = [this](FileSelectionWindow& w) {
         w.applyTexts(LanguageFile::textsFor(languageName_));
     };
-    auto* dialog =
-        new FileSelectionWindow(FileSelectionModel::open(path, QLocale(), false, core_.texts()),
-                                std::move(hooks), &window_);
+    hooks.size = selectionSize_;
+    hooks.sizeChosen = [this](QSize size) {
+        selectionSize_ = size;
+        saveLayout();
+    };
+    auto* dialog = new FileSelectionWindow(std::move(model), std::move(hooks), &window_);
     dialog->show();
 }
 

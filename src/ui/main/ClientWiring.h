@@ -5,8 +5,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QStringList>
+#include <QThreadPool>
 #include <functional>
+#include <optional>
 
 #include "app/core/ClientCore.h"
 #include "app/setup/ServerDetection.h"
@@ -19,6 +22,10 @@
 #include "platform/DesktopOpener.h"
 #include "ui/windows/BusyOverlay.h"
 #include "ui/windows/UpdateWindow.h"
+
+namespace fv {
+class FileSelectionModel;
+}
 
 namespace fv::ui {
 
@@ -78,6 +85,7 @@ class ClientWiring final : public QObject, public StartupHooks {
     void warn(const QString& caption, const QString& text);
     void addTaskByDialog();
     void restoreLayout();
+    void openFileChoice(FileSelectionModel model);
 
     MainWindow& window_;
     ClientCore& core_;
@@ -95,6 +103,12 @@ class ClientWiring final : public QObject, public StartupHooks {
     QString languageName_;
     // The texts the tray and its messages show, in the language shown.
     ClientTexts clientTexts_;
+    // The size the user last gave a file choice (FVLayout.json).
+    std::optional<QSize> selectionSize_;
+    // Torrents too large to read at once are read here, one after another, so their windows
+    // open in the order the files came.
+    int choicesReading_ = 0;
+    QThreadPool choiceReader_;
 };
 
 }  // namespace fv::ui

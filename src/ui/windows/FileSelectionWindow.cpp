@@ -1,51 +1,86 @@
 #include "ui/windows/FileSelectionWindow.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
-#include <QEvent>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
-#include <QWheelEvent>
+#include <QToolButton>
+#include <QTreeView>
 #include <algorithm>
-#include <array>
-#include <exception>
 
+#include "i18n/ClientTexts.h"
 #include "i18n/MessageTexts.h"
 #include "i18n/TextSet.h"
-#include "platform/DebugLog.h"
 #include "ui/binding/WindowTextWriter.h"
 #include "ui/skin/ElidingLabel.h"
 #include "ui/skin/ImageButton.h"
+#include "ui/skin/Skin.h"
 #include "ui/skin/SkinImage.h"
+#include "ui/windows/FileChoiceDelegate.h"
+#include "ui/windows/FileChoiceItemModel.h"
 #include "ui/windows/WindowPlacement.h"
 
 namespace fv::ui {
 namespace {
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 300;
 constexpr int kHeader = 40;
-constexpr int kFirstLine = 70;
-constexpr int kLineHeight = 26;
-constexpr int kTrackTop = 84;
-constexpr int kTrackHeight = 102;
-constexpr int kScrollX = 446;
+constexpr int kMargin = 16;
+constexpr int kListTop = 70;
+// Below the list: the row of "Select All", filter and kinds, then the footer with OK.
+constexpr int kBelowList =
+    FileSelectionWindow::kHeight - kListTop - FileChoiceDelegate::kLineHeight * 5;
+constexpr int kChoiceRowFromBottom = 88;
+constexpr int kFooterFromBottom = 50;
+// How far in from the right and bottom edges a press resizes the window.
+constexpr int kGrip = 6;
+// A filter that leaves this few files opens every folder that holds one.
+constexpr int kOpenFoldersBelow = 500;
+
+constexpr std::array<Ct, kFileKinds.size()> kKindTexts = {
+    Ct::ChoiceKindVideo,    Ct::ChoiceKindAudio,  Ct::ChoiceKindSubtitles,
+    Ct::ChoiceKindArchives, Ct::ChoiceKindImages, Ct::ChoiceKindOther};
 
 }  // namespace
 
 FileSelectionWindow::FileSelectionWindow(FileSelectionModel model, Hooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       model_(std::move(model)),
-      hooks_(std::move(hooks)) {
+      hooks_(std::move(hooks)),
+      drag_(*this) {
     setObjectName("FormBtSelect");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(MessageTexts::english()[Msg::FormBtSelectMsg0]);
-    setFixedSize(kWidth, kHeight);
+    setMinimumSize(kWidth, kHeight);
+    setMouseTracking(true);
+    const ClientTexts& english = ClientTexts::english();
+    chosenFormat_ = english[Ct::ChoiceChosen];
+    for (size_t k = 0; k < kKindTexts.size(); ++k)
+        kindNames_[k] = english[kKindTexts[k]];
     buildWidgets();
-    drawRows();
+    buildKeys();
+    QSize size(kWidth, kHeight);
+    if (hooks_.size) {
+        // Never beyond the screen it opens on.
+        const QScreen* screen = (hooks_.mainWindow ? hooks_.mainWindow : this)->screen();
+        const QSize largest = screen ? screen->availableGeometry().size() : *hooks_.size;
+        size = hooks_.size->expandedTo(minimumSize()).boundedTo(largest.expandedTo(minimumSize()));
+    }
+    resize(size);
+    layoutForSize();
+    showChoice();
     centreOver(*this, hooks_.mainWindow ? hooks_.mainWindow : parentWidget());
-    if (model_.rows().empty())
+    if (model_.fileCount() == 0)
         return;  // nothing to choose: no hints, no forward
     if (!hooks_.mainShown)
         QTimer::singleShot(0, this, [this] { bringForward(); });
@@ -62,6 +97,12 @@ FileSelectionWindow::FileSelectionWindow(FileSelectionModel model, Hooks hooks, 
     }
 }
 
+FileSelectionWindow::~FileSelectionWindow() {
+    // The view lets go of the rows before the model under them goes.
+    if (view_)
+        view_->setModel(nullptr);
+}
+
 QLabel* FileSelectionWindow::label(const QString& objectName, const QString& text, QRect geometry) {
     auto* l = new QLabel(text, this);
     l->setObjectName(objectName);
@@ -74,179 +115,361 @@ void FileSelectionWindow::buildWidgets() {
     title_->setStyleSheet("color: white; font-weight: bold;");
     close_ = new SkinImage("img_BtSelectClose", this);
     close_->setPicture(Skin::Picture::Close);
-    close_->setGeometry(450, 11, 18, 18);
+    close_->installEventFilter(this);
 
     columnTitles_ = {
         label("lab_BtSelectListViewTitleID", "ID", QRect(40, 48, 40, 20)),
         label("lab_BtSelectListViewTitleFileName", "File Name", QRect(84, 48, 260, 20)),
         label("lab_BtSelectListViewTitleFileSize", "File Size", QRect(348, 48, 90, 20))};
-    for (int i = 0; i < FileSelectionModel::kVisibleRows; ++i) {
-        const int y = kFirstLine + i * kLineHeight;
-        const QString n = QString::number(i);
-        Line& line = lines_[size_t(i)];
-        line.check = new SkinImage("img_BtSelectListViewCheck_" + n, this);
-        line.check->setGeometry(16, y + 4, 16, 16);
-        line.id = label("lab_BtSelectListViewID_" + n, {}, QRect(40, y, 40, 24));
-        // A torrent's paths can be long: cut with an ellipsis, whole in the tip.
-        line.name = new ElidingLabel("lab_BtSelectListViewFileName_" + n, this);
-        line.name->setGeometry(84, y, 260, 24);
-        line.size = label("lab_BtSelectListViewFileSize_" + n, {}, QRect(348, y, 90, 24));
-        line.check->installEventFilter(this);
+    for (QLabel* t : columnTitles_) {
+        t->installEventFilter(this);
+        t->setCursor(Qt::PointingHandCursor);
     }
-    up_ = new SkinImage("img_BtSelectListViewScrollVerticalUp", this);
-    up_->setPicture(Skin::Picture::ArrowUp);
-    up_->setGeometry(kScrollX, kFirstLine, 14, 14);
-    track_ = new SkinImage("img_BtSelectListViewScrollVerticalTrack", this);
-    track_->setPicture(Skin::Picture::Track);
-    track_->setGeometry(kScrollX, kTrackTop, 14, kTrackHeight);
-    thumb_ = new SkinImage("img_BtSelectListViewScrollVerticalThumb", this);
-    thumb_->setPicture(Skin::Picture::Thumb);
-    down_ = new SkinImage("img_BtSelectListViewScrollVerticalDown", this);
-    down_->setPicture(Skin::Picture::ArrowDown);
-    down_->setGeometry(kScrollX, kTrackTop + kTrackHeight, 14, 14);
+
+    items_ = new FileChoiceItemModel(model_, this);
+    view_ = new QTreeView(this);
+    view_->setObjectName("ListView_BtSelect");
+    view_->setModel(items_);
+    view_->setItemDelegate(new FileChoiceDelegate(view_));
+    view_->setUniformRowHeights(true);
+    view_->setHeaderHidden(true);
+    view_->header()->setStretchLastSection(false);
+    view_->setTreePosition(1);  // folders fold in the name column; the box stays first
+    view_->setRootIsDecorated(!model_.tree().flat());
+    view_->setIndentation(model_.tree().flat() ? 0 : 16);
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setExpandsOnDoubleClick(true);
+    view_->setAllColumnsShowFocus(true);
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->verticalScrollBar()->setSingleStep(FileChoiceDelegate::kLineHeight);
+    QPalette palette = view_->palette();
+    palette.setColor(QPalette::Base, Skin::body());
+    palette.setColor(QPalette::Text, Skin::ink());
+    palette.setColor(QPalette::Highlight, Skin::accent().lighter(170));
+    palette.setColor(QPalette::HighlightedText, Skin::ink());
+    view_->setPalette(palette);
+    view_->installEventFilter(this);
+    connect(view_, &QTreeView::expanded, this,
+            [this](const QModelIndex& i) { expanded_.insert(items_->nodeOf(i)); });
+    connect(view_, &QTreeView::collapsed, this,
+            [this](const QModelIndex& i) { expanded_.erase(items_->nodeOf(i)); });
+    connect(items_, &FileChoiceItemModel::choiceChanged, this, &FileSelectionWindow::showChoice);
+    if (items_->rowCount() > 0)
+        view_->setCurrentIndex(items_->index(0, 0));
 
     selectAll_ = new QCheckBox(this);
     selectAll_->setObjectName("ChkBoxSelectAll_BtSelect");
     selectAll_->setProperty("captionShownBy", QStringLiteral("Lab_BoxSelectAll_BtSelect"));
-    selectAll_->setGeometry(16, 214, 18, 18);
-    selectAll_->setChecked(model_.selectAll());
+    selectAll_->setTristate(true);
     selectAllLabel_ = label("Lab_BoxSelectAll_BtSelect", "Select All", QRect(38, 212, 140, 22));
-    connect(selectAll_, &QCheckBox::clicked, this, [this](bool on) {
-        model_.setSelectAll(on);
-        model_.selectAllClicked();
-        drawRows();
+    selectAllLabel_->installEventFilter(this);
+    connect(selectAll_, &QCheckBox::clicked, this, [this] {
+        // The box shows the files' state; a click chooses all shown, or none when all were.
+        model_.selectAllClicked(!model_.selectAll());
+        items_->boxesChanged();
     });
 
+    filter_ = new QLineEdit(this);
+    filter_->setObjectName("FilterEdit_BtSelect");
+    filter_->setClearButtonEnabled(true);
+    filter_->setPlaceholderText(ClientTexts::english()[Ct::ChoiceFilterHint]);
+    filter_->setAccessibleName(filter_->placeholderText());
+    connect(filter_, &QLineEdit::textChanged, this, &FileSelectionWindow::applyFilter);
+    filter_->setEnabled(model_.fileCount() > 1);
+
+    buildKindMenu();
+
+    chosen_ = new ElidingLabel("LabChosen_BtSelect", this);
+
     ok_ = new ImageButton("BtnSelect_BtSelect", "lab_ErrorMsg_OK_Text", "OK", this);
-    ok_->move(290, 250);
     cancel_ = new ImageButton("BtnCancel_BtSelect", "lab_ErrorMsg_Cancel_Text", "Cancel", this);
-    cancel_->move(380, 250);
     connect(ok_, &ImageButton::clicked, this, &FileSelectionWindow::confirmSelection);
     connect(cancel_, &ImageButton::clicked, this, &FileSelectionWindow::cancelSelection);
 
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{close_, up_, down_, selectAllLabel_, columnTitles_[0],
-                                         columnTitles_[1], columnTitles_[2]})
-        w->installEventFilter(this);
+    setTabOrder(view_, selectAll_);
+    setTabOrder(selectAll_, filter_);
+    setTabOrder(filter_, kinds_);
 }
 
-void FileSelectionWindow::drawRows() {
-    for (int i = 0; i < FileSelectionModel::kVisibleRows; ++i) {
-        const BtSelectRow* row = model_.visibleRow(i);
-        Line& line = lines_[size_t(i)];
-        line.check->setVisible(row != nullptr);
-        if (row)
-            line.check->setPicture(row->checked ? Skin::Picture::CheckOn : Skin::Picture::CheckOff);
-        line.id->setText(row ? QString::number(row->id) : QString());
-        line.name->setText(row ? row->name : QString());
-        line.size->setText(row ? row->sizeText : QString());
+void FileSelectionWindow::buildKindMenu() {
+    kinds_ = new QToolButton(this);
+    kinds_->setObjectName("BtnKinds_BtSelect");
+    kinds_->setText(ClientTexts::english()[Ct::ChoiceKinds]);
+    kinds_->setPopupMode(QToolButton::InstantPopup);
+    kinds_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    kindMenu_ = new QMenu(kinds_);
+    kindMenu_->setObjectName("MenuKinds_BtSelect");
+    for (size_t k = 0; k < kFileKinds.size(); ++k) {
+        QAction* a = kindMenu_->addAction(kindNames_[k]);
+        a->setObjectName(QStringLiteral("ActKind%1_BtSelect").arg(k));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, k](bool on) {
+            model_.setKindChecked(kFileKinds[k], on);
+            items_->boxesChanged();
+        });
     }
-    const auto t = model_.thumb(kTrackTop, kTrackHeight);
-    thumb_->setVisible(t.visible);
-    if (t.visible)
-        thumb_->setGeometry(kScrollX, t.top, 14, t.height);
-    selectAll_->setChecked(model_.selectAll());
+    kinds_->setMenu(kindMenu_);
+    connect(kindMenu_, &QMenu::aboutToShow, this, &FileSelectionWindow::refreshKindMenu);
+    kinds_->setEnabled(model_.fileCount() > 1);
 }
 
-void FileSelectionWindow::scrollClick(const char* handler, int rows) {
-    try {
-        model_.scrollBy(rows);
-        drawRows();
-    } catch (const std::exception& e) {
-        DebugLog::write(std::string(handler) + "; E.Message = " + e.what());
+void FileSelectionWindow::refreshKindMenu() {
+    const auto actions = kindMenu_->actions();
+    for (size_t k = 0; k < kFileKinds.size() && k < size_t(actions.size()); ++k) {
+        const auto count = model_.kindCount(kFileKinds[k]);
+        QAction* a = actions[qsizetype(k)];
+        a->setText(QStringLiteral("%1 (%2)").arg(kindNames_[k], QLocale().toString(count.shown)));
+        a->setEnabled(count.shown > 0);
+        a->setChecked(count.shown > 0 && count.chosen == count.shown);
     }
+}
+
+void FileSelectionWindow::buildKeys() {
+    // Ctrl+F from anywhere in the window; the other keys arrive in keyPressEvent, which the
+    // list and the filter field pass on when they have no use for a key.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this,
+            [this] { filter_->setFocus(Qt::ShortcutFocusReason); });
+}
+
+void FileSelectionWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll_->click();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        confirmSelection();
+    } else if (event->key() == Qt::Key_Escape) {
+        cancelSelection();
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void FileSelectionWindow::toggleCurrentRow() {
+    const QModelIndex current = view_->currentIndex();
+    if (!current.isValid())
+        return;
+    model_.toggle(items_->nodeOf(current));
+    items_->boxesChanged();
+}
+
+void FileSelectionWindow::applyFilter(const QString& text) {
+    reshape([&] { model_.setFilter(text); });
+    if (!model_.filter().isEmpty() && model_.shownFileCount() <= kOpenFoldersBelow)
+        view_->expandAll();
+}
+
+void FileSelectionWindow::sortBy(int column) {
+    reshape([&] { model_.sortColumn(column); });
+}
+
+void FileSelectionWindow::reshape(const std::function<void()>& change) {
+    const uint32_t current =
+        view_->currentIndex().isValid() ? items_->nodeOf(view_->currentIndex()) : UINT32_MAX;
+    const std::set<uint32_t> opened = expanded_;
+    items_->reshape(change);
+    for (uint32_t folder : opened)
+        if (model_.isShown(folder))
+            view_->setExpanded(items_->indexOf(folder), true);
+    expanded_ = opened;
+    QModelIndex keep = current != UINT32_MAX ? items_->indexOf(current) : QModelIndex();
+    if (!keep.isValid() && items_->rowCount() > 0)
+        keep = items_->index(0, 0);
+    if (keep.isValid()) {
+        view_->setCurrentIndex(keep);
+        view_->scrollTo(keep);
+    }
+}
+
+void FileSelectionWindow::showChoice() {
+    const ChoiceState all = model_.selectAllState();
+    selectAll_->setCheckState(all == ChoiceState::All    ? Qt::Checked
+                              : all == ChoiceState::Some ? Qt::PartiallyChecked
+                                                         : Qt::Unchecked);
+    const QLocale locale;
+    chosen_->setText(chosenFormat_.arg(locale.toString(model_.chosenCount()),
+                                       locale.toString(model_.fileCount()),
+                                       model_.sizeText(model_.chosenBytes())));
 }
 
 bool FileSelectionWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::MouseButtonRelease ||
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            toggleCurrentRow();
+            return true;
+        }
+        // The list would select its rows; here Ctrl+A is "Select All".
+        if (key->matches(QKeySequence::SelectAll)) {
+            selectAll_->click();
+            return true;
+        }
+        return false;
+    }
+    if (watched == view_ || event->type() != QEvent::MouseButtonRelease ||
         static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return QWidget::eventFilter(watched, event);
     if (watched == close_) {
         cancelSelection();
-    } else if (watched == up_) {
-        scrollClick("img_BtSelectListViewScrollVerticalUpOverClick", -1);
-    } else if (watched == down_) {
-        scrollClick("img_BtSelectListViewScrollVerticalDownOverClick", 1);
-    } else if (watched == selectAllLabel_) {
-        model_.selectAllLabelClicked();
-        drawRows();
-    } else {
-        for (int c = 0; c < 3; ++c)
-            if (watched == columnTitles_[size_t(c)]) {
-                model_.FileSelectionSortColumn(c);
-                drawRows();
-            }
-        for (int i = 0; i < FileSelectionModel::kVisibleRows; ++i)
-            if (watched == lines_[size_t(i)].check) {
-                model_.toggleVisibleRow(i);
-                drawRows();
-            }
+        return true;
     }
-    return true;
+    if (watched == selectAllLabel_) {
+        model_.selectAllLabelClicked();
+        items_->boxesChanged();
+        return true;
+    }
+    for (int c = 0; c < 3; ++c)
+        if (watched == columnTitles_[size_t(c)]) {
+            sortBy(c);
+            return true;
+        }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FileSelectionWindow::applyTexts(const TextSet& texts) {
     WindowTextWriter writer(*this);
     writer.write(texts.texts(LanguageWindow::FileSelection));
-    layoutForTexts();
+    const ClientTexts& client = texts.client;
+    chosenFormat_ = client[Ct::ChoiceChosen];
+    for (size_t k = 0; k < kKindTexts.size(); ++k)
+        kindNames_[k] = client[kKindTexts[k]];
+    kinds_->setText(client[Ct::ChoiceKinds]);
+    kinds_->setAccessibleName(client[Ct::ChoiceKinds]);
+    filter_->setPlaceholderText(client[Ct::ChoiceFilterHint]);
+    filter_->setAccessibleName(client[Ct::ChoiceFilterHint]);
+    view_->setAccessibleName(client[Ct::ChoiceListName]);
+    selectAll_->setAccessibleName(selectAllLabel_->text());
+    items_->setColumnTitles(
+        {columnTitles_[0]->text(), columnTitles_[1]->text(), columnTitles_[2]->text()});
+    refreshKindMenu();
+    showChoice();
+    layoutForSize();
     writer.fit();
     setWindowTitle(texts.messages[Msg::FormBtSelectMsg0]);
 }
 
-void FileSelectionWindow::layoutForTexts() {
-    // The identifier and size columns as wide as their titles need; the name takes the rest.
+void FileSelectionWindow::layoutForSize() {
+    const int w = width(), h = height();
+    title_->setGeometry(kMargin, 8, w - kMargin - 44, 24);
+    close_->setGeometry(w - 30, 11, 18, 18);
+    view_->setGeometry(kMargin, kListTop, w - 2 * kMargin, h - kListTop - kBelowList);
+
+    const int rowY = h - kChoiceRowFromBottom;
+    selectAll_->setGeometry(kMargin, rowY + 2, 18, 18);
+    const int labelWidth = std::max(
+        100, selectAllLabel_->fontMetrics().horizontalAdvance(selectAllLabel_->text()) + 4);
+    selectAllLabel_->setGeometry(38, rowY, labelWidth, 22);
+    const int kindsWidth = kinds_->sizeHint().width() + 8;
+    kinds_->setGeometry(w - kMargin - kindsWidth, rowY - 1, kindsWidth, 24);
+    const int filterLeft = selectAllLabel_->geometry().right() + 10;
+    filter_->setGeometry(filterLeft, rowY - 1, kinds_->x() - 6 - filterLeft, 24);
+
+    const int footerY = h - kFooterFromBottom;
+    for (ImageButton* b : {ok_, cancel_})
+        b->setWidth(b->neededWidth());
+    cancel_->move(w - 26 - cancel_->width(), footerY);
+    ok_->move(cancel_->x() - 16 - ok_->width(), footerY);
+    chosen_->setGeometry(kMargin, footerY + 4, ok_->x() - 8 - kMargin, 22);
+    placeColumns();
+}
+
+void FileSelectionWindow::placeColumns() {
+    // The identifier and size columns as wide as their titles and texts need; the name takes
+    // the rest.
     auto titleWidth = [this](int column, int designed) {
         const QLabel* t = columnTitles_[size_t(column)];
         return std::max(designed, t->fontMetrics().horizontalAdvance(t->text()) + 6);
     };
-    constexpr int kLeft = 40;
-    constexpr int kRight = 438;
-    constexpr int kColumnGap = 4;
-    const int idWidth = titleWidth(0, 40);
-    const int sizeWidth = titleWidth(2, 90);
-    const std::array<std::pair<int, int>, 3> columns = {std::pair(kLeft, idWidth),
-                                                        std::pair(kLeft + idWidth + kColumnGap, 0),
-                                                        std::pair(kRight - sizeWidth, sizeWidth)};
-    auto place = [&](QLabel* l, int column) {
-        const auto [x, width] = columns[size_t(column)];
-        const int w = width ? width : columns[2].first - kColumnGap - x;
-        l->setGeometry(x, l->y(), w, l->height());
-    };
-    for (int c = 0; c < 3; ++c)
-        place(columnTitles_[size_t(c)], c);
-    for (Line& line : lines_) {
-        place(line.id, 0);
-        place(line.name, 1);
-        place(line.size, 2);
-    }
-    selectAllLabel_->resize(
-        std::max(140,
-                 selectAllLabel_->fontMetrics().horizontalAdvance(selectAllLabel_->text()) + 4),
-        selectAllLabel_->height());
-    for (ImageButton* b : {ok_, cancel_})
-        b->setWidth(b->neededWidth());
-    cancel_->move(kWidth - 26 - cancel_->width(), cancel_->y());
-    ok_->move(cancel_->x() - 16 - ok_->width(), ok_->y());
+    const QFontMetrics rows(view_->font());
+    const int idWidth =
+        std::max(titleWidth(0, 40),
+                 rows.horizontalAdvance(QString::number(std::max(model_.fileCount() - 1, 0))) + 8);
+    const int sizeWidth = std::max(titleWidth(2, 90), rows.horizontalAdvance("99999.9MB") + 8);
+    const int scroll = view_->verticalScrollBar()->isVisible()
+                           ? view_->verticalScrollBar()->width()
+                           : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int inner = view_->width() - scroll;
+    const int first = FileChoiceDelegate::kBoxWidth + idWidth;
+    const int name = std::max(60, inner - first - sizeWidth);
+    view_->header()->resizeSection(0, first);
+    view_->header()->resizeSection(1, name);
+    view_->header()->resizeSection(2, sizeWidth);
+    const int x = view_->x();
+    columnTitles_[0]->setGeometry(x + FileChoiceDelegate::kBoxWidth, 48, idWidth, 20);
+    columnTitles_[1]->setGeometry(x + first + 4, 48, name - 4, 20);
+    columnTitles_[2]->setGeometry(x + first + name + 4, 48, sizeWidth - 4, 20);
+}
+
+void FileSelectionWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutForSize();
+}
+
+Qt::Edges FileSelectionWindow::resizeEdges(QPoint pos) const {
+    Qt::Edges edges;
+    if (pos.x() >= width() - kGrip)
+        edges |= Qt::RightEdge;
+    if (pos.y() >= height() - kGrip)
+        edges |= Qt::BottomEdge;
+    if (pos.x() >= width() - 2 * kGrip && pos.y() >= height() - 2 * kGrip)
+        edges = Qt::RightEdge | Qt::BottomEdge;
+    return edges;
+}
+
+void FileSelectionWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint pos = event->position().toPoint();
+    if (const Qt::Edges edges = resizeEdges(pos))
+        drag_.press(*event, edges);
+    else if (pos.y() < kHeader)
+        drag_.press(*event);
+}
+
+void FileSelectionWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (drag_.follow(*event))
+        return;
+    const Qt::Edges edges = resizeEdges(event->position().toPoint());
+    if (edges == (Qt::RightEdge | Qt::BottomEdge))
+        setCursor(Qt::SizeFDiagCursor);
+    else if (edges & Qt::RightEdge)
+        setCursor(Qt::SizeHorCursor);
+    else if (edges & Qt::BottomEdge)
+        setCursor(Qt::SizeVerCursor);
+    else
+        unsetCursor();
+}
+
+void FileSelectionWindow::mouseReleaseEvent(QMouseEvent*) {
+    drag_.release();
 }
 
 void FileSelectionWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (hooks_.applyLanguage)
         hooks_.applyLanguage(*this);
+    view_->setFocus(Qt::OtherFocusReason);
 }
 
-void FileSelectionWindow::wheelEvent(QWheelEvent* event) {
-    const int steps = event->angleDelta().y() / 120;
-    if (steps != 0) {
-        model_.wheel(-steps);
-        drawRows();
-    }
-    event->accept();
+void FileSelectionWindow::closeEvent(QCloseEvent* event) {
+    if (hooks_.sizeChosen && size() != hooks_.size.value_or(QSize(kWidth, kHeight)))
+        hooks_.sizeChosen(size());
+    QWidget::closeEvent(event);
 }
 
 void FileSelectionWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     Skin::drawWindow(p, rect(), 8, kHeader);
+    // The size grip in the corner, as the main window draws it.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Skin::mutedInk(), 1));
+    const QPointF corner(width() - 5.5, height() - 5.5);
+    for (int d : {4, 8, 12})
+        p.drawLine(corner - QPointF(d, 0), corner - QPointF(0, d));
 }
 
 void FileSelectionWindow::bringForward() {

@@ -85,6 +85,36 @@ TEST(FileChoiceApply, ChecksExactlyTheChosenRows) {
     }
 }
 
+TEST(FileChoiceMatching, ShellPatternsOnThePathInsideTheTorrent) {
+    TorrentReadResult read;
+    read.status = 0;
+    read.multiFile = 1;
+    read.structure = TorrentStructure::Torrent;
+    for (const char* path : {"S01/E01.mkv", "S01/Subs/E01.srt", "S02/E01.mkv", "S02/[x] e?.txt"}) {
+        TorrentFileEntry e;
+        e.index = int(read.entries.size());
+        e.fullPath = path;
+        e.length = 1;
+        read.entries.push_back(e);
+    }
+    const FileSelectionModel model(QStringLiteral("/t/x.torrent"), read);
+    const struct {
+        QStringList patterns;
+        std::vector<int> ids;
+    } cases[] = {
+        {{"*.mkv"}, {0, 2}},
+        {{"s01/*"}, {0, 1}},  // letters of either case; * crosses into Subs
+        {{"S0?/E01.*"}, {0, 2}},
+        {{"*.srt", "S02/*.mkv"}, {1, 2}},
+        {{"S02/\\[x] e\\?.txt"}, {3}},  // brackets and ? taken literally when escaped
+        {{"E01.mkv"}, {}},              // the whole path must match
+        {{"*.avi"}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileChoice::matching(c.patterns, model).ids, c.ids)
+            << c.patterns.join(' ').toStdString();
+}
+
 TEST(MessageLanguageSection, LanguageNamesPickSections) {
     const struct {
         const char* name;

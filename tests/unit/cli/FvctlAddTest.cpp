@@ -42,6 +42,8 @@ class FvctlAdd : public FvctlFixture {
 
 TEST_F(FvctlAdd, ChoiceFollowsTheSelectionWindow) {
     const std::vector<std::string> media = {"a.txt", "film.mkv", "notes.nfo", "song.mp3"};
+    const std::vector<std::string> season = {"S01/e01.mkv", "S01/Subs/e01.srt", "S02/e01.mkv",
+                                             "S02/e01.srt", "S02/info.nfo"};
     const struct {
         const char* what;
         std::string name;
@@ -54,6 +56,15 @@ TEST_F(FvctlAdd, ChoiceFollowsTheSelectionWindow) {
         {"all by name", "m3", media, {"--files", "ALL"}, "All"},
         {"every id is all", "m4", media, {"--files", "3,2,1,0"}, "All"},
         {"single file without media", "s1", {"readme.txt"}, {}, "All"},
+        {"only a folder's video", "o1", season, {"--only", "S02/*.mkv"}, "2"},
+        {"only, patterns repeat",
+         "o2",
+         season,
+         {"--only", "*.MKV", "--only", "S02/*.srt"},
+         "0,2,3"},
+        {"only, star crosses folders", "o3", season, {"--only", "*e01*"}, "0,1,2,3"},
+        {"only, every file is all", "o4", season, {"--only", "*"}, "All"},
+        {"only, a single file by its shown name", "o5", {"film.mkv"}, {"--only", "O5.*"}, "All"},
     };
     for (const auto& c : cases) {
         const QString path = torrent(c.name + ".torrent", c.files);
@@ -100,6 +111,8 @@ TEST_F(FvctlAdd, RefusedInputQueuesNothing) {
         {"unknown id", {"add", media, "--files", "0,5"}, 2, "ID 5"},
         {"bad list", {"add", media, "--files", "1,,2"}, 1, "--files"},
         {"negative id", {"add", media, "--files", "-1"}, 1, "--files"},
+        {"pattern matching nothing", {"add", media, "--only", "*.avi"}, 2, "no file"},
+        {"both choices", {"add", media, "--only", "*", "--files", "0"}, 1, "--only"},
         {"nothing preselected", {"add", plain}, 2, "no file of the torrent is chosen"},
         {"damaged torrent", {"add", broken}, 2, "Wrong Format of Bt File."},
         {"torrent cut short", {"add", cut}, 2, "cut.torrent - Wrong Format of Bt File."},

@@ -19,8 +19,17 @@ std::string bstr(const std::string& s) {
     return std::to_string(s.size()) + ":" + s;
 }
 
+// "dir/sub/name" becomes a path of three elements.
 std::string fileDict(const std::string& path, std::int64_t length) {
-    return "d6:lengthi" + std::to_string(length) + "e4:pathl" + bstr(path) + "ee";
+    std::string elements;
+    for (size_t start = 0;;) {
+        const size_t slash = path.find('/', start);
+        elements += bstr(path.substr(start, slash - start));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return "d6:lengthi" + std::to_string(length) + "e4:pathl" + elements + "ee";
 }
 
 }  // namespace

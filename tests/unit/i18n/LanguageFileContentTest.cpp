@@ -67,6 +67,12 @@ const SameWord kSameWords[] = {
     {"General", {"SPANISH"}},
     {"30 minutes", {"FRENCH"}},
     {"Notifications", {"FRENCH"}},
+    {"Video",
+     {"CZECH", "DANISH", "DUTCH", "FINNISH", "GERMAN", "ITALIAN", "MALAY", "NORWEGIAN", "ROMANIAN",
+      "SWEDISH", "TURKISH"}},
+    {"Audio", {"DUTCH", "FRENCH", "GERMAN", "ITALIAN", "MALAY", "POLISH", "ROMANIAN", "SPANISH"}},
+    {"Archives", {"FRENCH"}},
+    {"Images", {"FRENCH"}},
 };
 
 bool sameWordAllowed(const std::string& english, const QString& section) {

@@ -53,9 +53,9 @@ TEST(FileSelectionModel, MediaFilesArePreselectedBySubstring) {
     };
     for (const auto& c : cases) {
         FileSelectionModel m("/t/x.torrent", multi(c.files), QLocale(QLocale::English));
-        ASSERT_EQ(m.rows().size(), c.chosen.size());
+        ASSERT_EQ(size_t(m.fileCount()), c.chosen.size());
         for (size_t i = 0; i < c.chosen.size(); ++i)
-            EXPECT_EQ(m.rows()[i].checked, c.chosen[i]) << m.rows()[i].name.toStdString();
+            EXPECT_EQ(m.isChecked(int(i)), c.chosen[i]) << m.tree().path(uint32_t(i)).toStdString();
         EXPECT_EQ(m.checkedValue(), c.checked);
     }
 }
@@ -66,9 +66,9 @@ TEST(FileSelectionModel, SingleFileTorrentIsOneChosenRowNamedAfterTheTorrent) {
     r.structure = TorrentStructure::Torrent;
     r.entries.push_back({"", 0, "", 7});
     FileSelectionModel m("/home/u/Some Show.torrent", r);
-    ASSERT_EQ(m.rows().size(), 1u);
-    EXPECT_EQ(m.rows()[0].name, "Some Show.torrent");
-    EXPECT_EQ(m.rows()[0].sizeText, "7B");
+    ASSERT_EQ(m.fileCount(), 1);
+    EXPECT_EQ(m.tree().name(0), QString("Some Show.torrent"));
+    EXPECT_EQ(m.sizeText(m.tree().size(0)), "7B");
     EXPECT_TRUE(m.selectAll());
     EXPECT_EQ(m.checkedValue(), QString("All"));
 }
@@ -81,7 +81,7 @@ TEST(FileSelectionModel, UnreadableOrEmptyTorrentShowsFormatErrorAndQueuesNothin
         FileSelectionModel m("/d/bad.torrent", r);
         EXPECT_TRUE(m.formatError());
         EXPECT_EQ(m.title(), "bad.torrent - Wrong Format of Bt File.");
-        EXPECT_TRUE(m.rows().empty());
+        EXPECT_EQ(m.fileCount(), 0);
         EXPECT_EQ(m.checkedValue(), std::nullopt);
     }
 }
@@ -95,7 +95,7 @@ TEST(FileSelectionModel, DamagedTorrentListsNothingAndQueuesNothing) {
         FileSelectionModel m("/d/cut.torrent", r);
         EXPECT_TRUE(m.formatError());
         EXPECT_EQ(m.title(), "cut.torrent - Wrong Format of Bt File.");
-        EXPECT_TRUE(m.rows().empty());
+        EXPECT_EQ(m.fileCount(), 0);
         EXPECT_EQ(m.checkedValue(), std::nullopt);
     }
 }
@@ -111,26 +111,36 @@ TEST(FileSelectionModel, NzbFileIsOneRowConfirmedAsAll) {
     EXPECT_TRUE(m.isNzb());
     EXPECT_FALSE(m.formatError());
     EXPECT_EQ(m.title(), "show.NZB");
-    ASSERT_EQ(m.rows().size(), 1u);
-    EXPECT_EQ(m.rows()[0].sizeText, "2.0KB");
+    ASSERT_EQ(m.fileCount(), 1);
+    EXPECT_EQ(m.sizeText(m.tree().size(0)), "2.0KB");
     EXPECT_EQ(m.checkedValue(), QString("All"));
 }
 
-TEST(FileSelectionModel, SubFolderRowsShowFolderAndName) {
+TEST(FileSelectionModel, SubFolderFilesSitInTheirFolder) {
     TorrentReadResult r = multi({{"top.mkv", 1}});
     r.entries.push_back({"Subs", 1, "en.srt", 2});
     FileSelectionModel m("/t/x.torrent", r);
-    EXPECT_EQ(m.rows()[0].name, "top.mkv");
-    EXPECT_EQ(m.rows()[1].name, "Subs/en.srt");
+    const FileTree& t = m.tree();
+    EXPECT_EQ(t.path(0), "top.mkv");
+    EXPECT_EQ(t.path(1), "Subs/en.srt");
+    EXPECT_EQ(t.name(1), QString("en.srt"));
+    ASSERT_TRUE(t.isFolder(t.parent(1)));
+    EXPECT_EQ(t.name(t.parent(1)), QString("Subs"));
+    EXPECT_EQ(m.shownChildren(t.root()).size(), 2u);
+    EXPECT_EQ(m.checkedValue(), QString("All"));  // .mkv, and .srt by the folder's file
 }
 
 TEST(FileSelectionModel, ChoosingByHandOrSelectAllGivesAll) {
     FileSelectionModel m("/t/x.torrent", multi({{"a", 1}, {"b", 2}, {"c", 3}}));
     EXPECT_EQ(m.checkedValue(), std::nullopt);
-    for (int slot = 0; slot < 3; ++slot)
-        m.toggleVisibleRow(slot);
+    for (uint32_t file = 0; file < 3; ++file) {
+        EXPECT_FALSE(m.selectAll()) << "the box shows the real state";
+        m.toggle(file);
+    }
+    EXPECT_TRUE(m.selectAll()) << "every file chosen by hand sets the box";
     EXPECT_EQ(m.checkedValue(), QString("All"));
-    m.toggleVisibleRow(1);
+    m.toggle(1);
+    EXPECT_EQ(m.selectAllState(), ChoiceState::Some);
     EXPECT_EQ(m.checkedValue(), QString("0,2"));
     LogCapture log;
     m.selectAllLabelClicked();
@@ -162,49 +172,15 @@ TEST(FileSelectionModel, SortKeysAndDirections) {
                              multi({{"b.mkv", 2048}, {"A.srt", 10}, {"c.nfo", 1 << 20}}),
                              QLocale(QLocale::English), c.reversed);
         for (int col : c.clicks)
-            m.FileSelectionSortColumn(col);
+            m.sortColumn(col);
         std::vector<int> ids;
-        for (const auto& r : m.rows())
-            ids.push_back(r.id);
+        for (uint32_t node : m.shownChildren(m.tree().root()))
+            ids.push_back(int(node));
         EXPECT_EQ(ids, c.ids);
         EXPECT_EQ(m.sortState(), c.state);
         // The choice still names the torrent's files, in ascending order.
         EXPECT_EQ(m.checkedValue(), QString("0,1"));
     }
-}
-
-TEST(FileSelectionModel, ScrollingAndThumb) {
-    std::vector<std::pair<std::string, uint64_t>> files;
-    for (int i = 0; i < 8; ++i)
-        files.emplace_back(QString("f%1").arg(i).toStdString(), 1);
-    FileSelectionModel m("/t/x.torrent", multi(files));
-    m.scrollBy(-1);
-    EXPECT_EQ(m.topRow(), 0);
-    m.wheel(10);
-    EXPECT_EQ(m.topRow(), 3);
-    EXPECT_EQ(m.visibleRow(0)->id, 3);
-    EXPECT_EQ(m.visibleRow(5), nullptr);
-    m.toggleVisibleRow(4);
-    EXPECT_EQ(m.checkedValue(), QString("7"));
-    const auto t = m.thumb(100, 50);
-    EXPECT_TRUE(t.visible);
-    EXPECT_EQ(t.height, 35);  // 50 - 3 hidden rows x 5 px
-    EXPECT_EQ(t.top, 115);
-
-    FileSelectionModel few("/t/y.torrent", multi({{"a", 1}, {"b", 1}}));
-    few.wheel(1);
-    EXPECT_EQ(few.topRow(), 0);
-    EXPECT_FALSE(few.thumb(0, 50).visible);
-    EXPECT_EQ(few.visibleRow(2), nullptr);
-
-    std::vector<std::pair<std::string, uint64_t>> many;
-    for (int i = 0; i < 40; ++i)
-        many.emplace_back(QString("m%1").arg(i).toStdString(), 1);
-    FileSelectionModel longList("/t/z.torrent", multi(many));
-    const auto small = longList.thumb(0, 50);  // step shrinks: 50 - 35 x 1 = 15
-    EXPECT_EQ(small.height, 15);
-    longList.scrollBy(100);
-    EXPECT_EQ(longList.thumb(0, 50).top, 35);
 }
 
 }  // namespace

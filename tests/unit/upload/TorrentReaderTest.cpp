@@ -127,6 +127,42 @@ TEST_P(TorrentScan, FindsEntriesFlagAndStatus) {
 INSTANTIATE_TEST_SUITE_P(Reader, TorrentScan, ::testing::ValuesIn(scanCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The choice window shows folders of any depth: the whole path comes along with the two
+// elements the entry keeps.
+TEST(TorrentScan, FullPathJoinsEveryElement) {
+    const std::string longElement(5000, 'p');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"OneElement",
+         test::multiFileTorrent({{1, {"a.mkv"}, {}}, {2, {"b"}, {}}}),
+         {"a.mkv", "b"}},
+        {"ThreeElements",
+         test::multiFileTorrent({{5, {"dir", "sub", "leaf.srt"}, {}}, {6, {"x", "y"}, {}}}),
+         {"dir/sub/leaf.srt", "x/y"}},
+        {"Utf8PathWins",
+         test::multiFileTorrent({{1, {"S1", "a?.mkv"}, {"S1", "a\xC3\xA9.mkv"}}}),
+         {"S1/a\xC3\xA9.mkv"}},
+        {"SingleFileHasNone", test::singleFileTorrent(7, "seven.bin"), {""}},
+        {"CutAtItsWidth",
+         test::multiFileTorrent({{1, {"d", longElement}, {}}}),
+         {"d/" + longElement.substr(0, TorrentFileEntry::kFullPathMax - 2)}},
+        {"DataEndsInsideThirdElement",
+         test::multiFileTorrent({{5, {"dir", "sub", "leaf.srt"}, {}}})
+             .substr(0, test::multiFileTorrent({{5, {"dir", "sub", "leaf.srt"}, {}}}).find("leaf")),
+         {"dir/sub"}},
+    };
+    for (const auto& c : cases) {
+        const TorrentReadResult r = scanTorrentBytes(c.bytes);
+        std::vector<std::string> paths;
+        for (const auto& e : r.entries)
+            paths.push_back(e.fullPath);
+        EXPECT_EQ(paths, c.paths) << c.name;
+    }
+}
+
 // Every prefix of a real torrent must scan without leaving the buffer (ASan watches this);
 // the entries found can only grow with the prefix.
 TEST(TorrentScan, EveryPrefixStaysInsideAndGrowsMonotonically) {

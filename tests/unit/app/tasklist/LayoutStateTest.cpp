@@ -23,6 +23,7 @@ LayoutState full() {
     LayoutState s;
     s.windowPos = QPoint(-40, 1200);
     s.windowSize = QSize(900, 610);
+    s.selectionSize = QSize(700, 520);
     s.columnWidths = std::array<int, kColumnCount>{150, 50, 92, 85, 68, 75, 65, 65};
     s.sort = std::pair(7, 15);
     s.filter = {QStringLiteral("Élégie \"live\""), TaskFilter::Status::Downloading};
@@ -76,6 +77,10 @@ TEST(LayoutState, DamagedPartsFallBackOnTheirOwn) {
          with([](LayoutState& s) { s.windowSize = QSize(800, 520); })},
         {"size of zero", R"({"window":{"width":0,"height":520},"filter":{"text":"iso"}})",
          filterOnly},
+        {"file choice's size", R"({"selectionWindow":{"width":640,"height":480}})",
+         with([](LayoutState& s) { s.selectionSize = QSize(640, 480); })},
+        {"file choice's size as text",
+         R"({"selectionWindow":{"width":"640","height":480},"filter":{"text":"iso"}})", filterOnly},
         {"size far beyond any screen",
          R"({"window":{"width":900,"height":5e6},"filter":{"text":"iso"}})", filterOnly},
         {"sort and status kept", R"({"sort":{"column":4,"state":8},"filter":{"status":"paused"}})",
