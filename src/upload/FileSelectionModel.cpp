@@ -88,13 +88,25 @@ FileSelectionModel::FileSelectionModel(const QString& fullPath, const TorrentRea
 }
 
 void FileSelectionModel::preselect() {
-    for (uint32_t file = 0; file < tree_.fileCount(); ++file) {
-        const QString path = tree_.path(file);
+    // The test is on the whole path; no extension holds a "/", so a path contains one exactly
+    // when one of its names does. Each folder's names are tested once, top down.
+    auto hasMedia = [](QStringView name) {
         for (const auto& ext : mediaExtensions())
-            if (path.contains(ext, Qt::CaseSensitive)) {
-                checked_[file] = 1;
-                break;
-            }
+            if (name.contains(ext, Qt::CaseSensitive))
+                return true;
+        return false;
+    };
+    std::vector<std::pair<uint32_t, bool>> stack{{tree_.root(), false}};
+    while (!stack.empty()) {
+        const auto [folder, above] = stack.back();
+        stack.pop_back();
+        for (uint32_t child : tree_.children(folder)) {
+            const bool has = above || hasMedia(tree_.name(child));
+            if (tree_.isFolder(child))
+                stack.emplace_back(child, has);
+            else
+                checked_[child] = has;
+        }
     }
     if (tree_.fileCount() == 1)
         selectAllClicked(true);

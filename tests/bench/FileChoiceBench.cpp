@@ -104,7 +104,8 @@ struct Round {
     qint64 openHoldMs = 0;
     qint64 useHoldMs = 0;
     double openCostMb = 0;
-    double afterCloseMb = 0;
+    double afterCloseMb = 0;  // above the resident memory before the first opening
+    double roundMb = 0;       // above the resident memory before this opening
 };
 
 bool waitFor(const std::function<bool()>& done, int ms) {
@@ -168,6 +169,7 @@ std::optional<Round> oneRound(fv::ui::RunningClient& client, const QString& torr
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::qWait(200);
     r.afterCloseMb = residentMb() - startMb;
+    r.roundMb = residentMb() - beforeMb;
     return r;
 }
 
@@ -208,7 +210,9 @@ int main(int argc, char** argv) {
             return 2;
         f.close();
         std::printf("%d files (%.1f MB torrent)\n", files, double(bytes.size()) / 1e6);
-        std::printf("round  shown_ms  open_hold_ms  use_hold_ms  open_cost_MB  after_close_MB\n");
+        std::printf(
+            "round  shown_ms  open_hold_ms  use_hold_ms  open_cost_MB  round_left_MB  "
+            "after_close_MB\n");
         const double startMb = residentMb();
         Round worst;
         for (int round = 0; round < kRounds; ++round) {
@@ -217,9 +221,9 @@ int main(int argc, char** argv) {
                 std::printf("the choice did not open\n");
                 return 1;
             }
-            std::printf("%5d  %8.1f  %12lld  %11lld  %12.1f  %14.1f\n", round + 1, r->shownMs,
-                        (long long)r->openHoldMs, (long long)r->useHoldMs, r->openCostMb,
-                        r->afterCloseMb);
+            std::printf("%5d  %8.1f  %12lld  %11lld  %12.1f  %13.1f  %14.1f\n", round + 1,
+                        r->shownMs, (long long)r->openHoldMs, (long long)r->useHoldMs,
+                        r->openCostMb, r->roundMb, r->afterCloseMb);
             worst.shownMs = std::max(worst.shownMs, r->shownMs);
             worst.openHoldMs = std::max(worst.openHoldMs, r->openHoldMs);
             worst.useHoldMs = std::max(worst.useHoldMs, r->useHoldMs);

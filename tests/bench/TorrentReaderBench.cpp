@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "upload/FileSelectionModel.h"
 #include "upload/TorrentReader.h"
 
 namespace {
@@ -54,6 +55,29 @@ void BM_ScanTorrent50kFiles(benchmark::State& state) {
     state.counters["peak_rss_MB"] = double(peakRssKb()) / 1024.0;
 }
 BENCHMARK(BM_ScanTorrent50kFiles)->Unit(benchmark::kMillisecond);
+
+// The file choice's model over the scanned entries: the folder tree, preselection, counts and
+// the first order; what the client builds off the UI thread before the window shows.
+void BM_ChoiceModel50kFiles(benchmark::State& state) {
+    const auto scanned = fv::scanTorrentBytes(makeTorrent(50'000));
+    for (auto _ : state) {
+        fv::FileSelectionModel model(QStringLiteral("/t/series.torrent"), scanned);
+        benchmark::DoNotOptimize(model.chosenCount());
+    }
+}
+BENCHMARK(BM_ChoiceModel50kFiles)->Unit(benchmark::kMillisecond);
+
+// One key typed into the choice's filter over 50,000 files: on the UI thread.
+void BM_ChoiceFilter50kFiles(benchmark::State& state) {
+    fv::FileSelectionModel model(QStringLiteral("/t/series.torrent"),
+                                 fv::scanTorrentBytes(makeTorrent(50'000)));
+    bool narrow = false;
+    for (auto _ : state) {
+        model.setFilter(narrow ? QStringLiteral("episode-4") : QStringLiteral("episode-"));
+        narrow = !narrow;
+    }
+}
+BENCHMARK(BM_ChoiceFilter50kFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

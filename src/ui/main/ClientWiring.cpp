@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "i18n/LanguageFile.h"
 #include "platform/DebugLog.h"
 #include "platform/DesktopOpener.h"
+#include "platform/FreedMemory.h"
 #include "platform/VersionInfo.h"
 #include "settings/ConnectionCommit.h"
 #include "settings/RouterSettingsPages.h"
@@ -320,6 +322,7 @@ void ClientWiring::addFileToQueue(const QString& path) {
     choiceReader_.start([this, path, locale, texts] {
         auto model = std::make_shared<FileSelectionModel>(
             FileSelectionModel::open(path, locale, false, texts));
+        returnFreedMemory();  // the file's bytes and the reader's list are gone
         QMetaObject::invokeMethod(
             this,
             [this, model] {
@@ -349,6 +352,9 @@ void ClientWiring::openFileChoice(FileSelectionModel model) {
         saveLayout();
     };
     auto* dialog = new FileSelectionWindow(std::move(model), std::move(hooks), &window_);
+    // A closed choice of thousands of files leaves the process as small as it was.
+    connect(dialog, &QObject::destroyed, this,
+            [] { QTimer::singleShot(0, [] { returnFreedMemory(); }); });
     dialog->show();
 }
 
