@@ -135,7 +135,7 @@ TEST_F(BtSelectWindow, OpensAsTheFiveRowChoiceAndQueuesChosenIndices) {
     EXPECT_EQ(box(v->model()->index(0, 0)), Qt::Checked);
     EXPECT_EQ(box(v->model()->index(1, 0)), Qt::Unchecked);
     EXPECT_EQ(child<QCheckBox>(w, "ChkBoxSelectAll_BtSelect")->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(text(w, "LabChosen_BtSelect"), "2 of 3 files chosen, 1.0MB");
+    EXPECT_EQ(text(w, "LabChosen_BtSelect"), "2 of 3 files chosen, 1.0 MB");
     click(w, "BtnSelect_BtSelect");
     ASSERT_EQ(appended_.size(), 1u);
     EXPECT_EQ(appended_[0].fileName, "x.torrent");
@@ -181,7 +181,7 @@ TEST_F(BtSelectWindow, FoldersFoldAndTheirBoxesChooseWhatIsUnderThem) {
     EXPECT_EQ(box(s02), Qt::Checked);
     clickBox(v, row(v, "S01"));
     EXPECT_EQ(box(row(v, "S01")), Qt::Unchecked);
-    EXPECT_EQ(text(w, "LabChosen_BtSelect"), "3 of 7 files chosen, 225B");
+    EXPECT_EQ(text(w, "LabChosen_BtSelect"), "3 of 7 files chosen, 225 bytes");
     // Keys: down to S02, right opens it, down to its first file, Space clears it.
     v->setFocus();
     v->setCurrentIndex(row(v, "S01"));

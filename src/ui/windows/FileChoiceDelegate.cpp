@@ -1,5 +1,6 @@
 #include "ui/windows/FileChoiceDelegate.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,21 +14,29 @@ void FileChoiceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
+    // The style draws the row's band and the ID right of the box; the box is the skin's.
     QStyleOptionViewItem text = option;
     initStyleOption(&text, index);
     text.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-    text.rect.setLeft(option.rect.left() + kBoxWidth);
-    // The selection band reaches under the box as well.
     if (option.state & QStyle::State_Selected)
         painter->fillRect(option.rect, option.palette.highlight());
-    // The ID as initStyleOption set it; the empty index adds nothing to it.
-    QStyledItemDelegate::paint(painter, text, QModelIndex());
-    const QVariant state = index.data(Qt::CheckStateRole);
-    const Skin::Picture picture = state.toInt() == Qt::Checked            ? Skin::Picture::CheckOn
-                                  : state.toInt() == Qt::PartiallyChecked ? Skin::Picture::CheckGrey
-                                                                          : Skin::Picture::CheckOff;
-    const QRect box(option.rect.left() + 4, option.rect.center().y() - 7, 16, 16);
-    Skin::draw(*painter, box, picture);
+    text.rect.setLeft(option.rect.left() + kBoxWidth);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
+    const int state = index.data(Qt::CheckStateRole).toInt();
+    const QRectF box(option.rect.left() + 4, option.rect.center().y() - 7, 16, 16);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    Skin::draw(*painter, box,
+               state == Qt::Checked ? Skin::Picture::CheckOn : Skin::Picture::CheckOff);
+    if (state == Qt::PartiallyChecked) {
+        // Part of a folder chosen: a filled square inside the empty box.
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Skin::accent());
+        painter->drawRoundedRect(box.adjusted(4.5, 4.5, -4.5, -4.5), 1.5, 1.5);
+    }
+    painter->restore();
 }
 
 QSize FileChoiceDelegate::sizeHint(const QStyleOptionViewItem& option,

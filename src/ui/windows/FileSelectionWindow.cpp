@@ -291,9 +291,12 @@ void FileSelectionWindow::showChoice() {
                               : all == ChoiceState::Some ? Qt::PartiallyChecked
                                                          : Qt::Unchecked);
     const QLocale locale;
-    chosen_->setText(chosenFormat_.arg(locale.toString(model_.chosenCount()),
-                                       locale.toString(model_.fileCount()),
-                                       model_.sizeText(model_.chosenBytes())));
+    // The rows keep the list's own size texts; a total of many files reads better in the
+    // largest unit that fits ("1.2 TB" rather than 1258291.2MB).
+    chosen_->setText(chosenFormat_.arg(
+        locale.toString(model_.chosenCount()), locale.toString(model_.fileCount()),
+        locale.formattedDataSize(qint64(std::min<uint64_t>(model_.chosenBytes(), INT64_MAX)), 1,
+                                 QLocale::DataSizeTraditionalFormat)));
 }
 
 bool FileSelectionWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -363,7 +366,8 @@ void FileSelectionWindow::layoutForSize() {
     const int labelWidth = std::max(
         100, selectAllLabel_->fontMetrics().horizontalAdvance(selectAllLabel_->text()) + 4);
     selectAllLabel_->setGeometry(38, rowY, labelWidth, 22);
-    const int kindsWidth = kinds_->sizeHint().width() + 8;
+    // Room for the menu's arrow beside the caption.
+    const int kindsWidth = kinds_->sizeHint().width() + 18;
     kinds_->setGeometry(w - kMargin - kindsWidth, rowY - 1, kindsWidth, 24);
     const int filterLeft = selectAllLabel_->geometry().right() + 10;
     filter_->setGeometry(filterLeft, rowY - 1, kinds_->x() - 6 - filterLeft, 24);
