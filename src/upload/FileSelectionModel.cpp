@@ -90,10 +90,15 @@ FileSelectionModel::FileSelectionModel(const QString& fullPath, const TorrentRea
 void FileSelectionModel::preselect() {
     // The test is on the whole path; no extension holds a "/", so a path contains one exactly
     // when one of its names does. Each folder's names are tested once, top down.
+    // Every extension begins with a dot, so only the name's dots need looking at.
     auto hasMedia = [](QStringView name) {
-        for (const auto& ext : mediaExtensions())
-            if (name.contains(ext, Qt::CaseSensitive))
-                return true;
+        for (qsizetype dot = name.indexOf(QLatin1Char('.')); dot >= 0;
+             dot = name.indexOf(QLatin1Char('.'), dot + 1)) {
+            const QStringView from = name.mid(dot);
+            for (const auto& ext : mediaExtensions())
+                if (from.startsWith(ext, Qt::CaseSensitive))
+                    return true;
+        }
         return false;
     };
     std::vector<std::pair<uint32_t, bool>> stack{{tree_.root(), false}};
@@ -280,10 +285,13 @@ void FileSelectionModel::reorder() {
             if (shown_[child])
                 order_.push_back(child);
         const auto begin = order_.begin() + std::ptrdiff_t(start);
-        std::stable_sort(begin, order_.end(), [&](uint32_t a, uint32_t b) {
+        const auto before = [&](uint32_t a, uint32_t b) {
             const int c = key(a, b);
             return ascending ? c < 0 : c > 0;
-        });
+        };
+        // Rows mostly come in order already (the torrent's own, at opening).
+        if (!std::is_sorted(begin, order_.end(), before))
+            std::stable_sort(begin, order_.end(), before);
         const uint32_t f = folder - tree_.fileCount();
         orderStart_[f] = uint32_t(start);
         orderSize_[f] = uint32_t(order_.size() - start);

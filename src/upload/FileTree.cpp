@@ -69,6 +69,7 @@ class FileTree::Builder {
                 tree_.nodes_[up].firstFile = std::min(tree_.nodes_[up].firstFile, file);
             }
         tree_.names_.squeeze();
+        tree_.nodes_.shrink_to_fit();
     }
 
   private:
@@ -132,6 +133,10 @@ FileTree::FileTree() {
 FileTree FileTree::fromRead(const TorrentReadResult& read, const QString& singleFileName) {
     FileTree tree;
     tree.nodes_.clear();
+    size_t units = 0;
+    for (const TorrentFileEntry& e : read.entries)
+        units += e.fullPath.size();
+    tree.names_.reserve(qsizetype(units));
     Builder builder(tree, uint32_t(read.entries.size()));
     for (const TorrentFileEntry& e : read.entries) {
         if (!read.multiFile) {

@@ -202,6 +202,14 @@ TorrentReadResult readTorrentFiles(const QString& path, int64_t maxBytes) {
         DebugLog::write("mem malloc failed\n");
         return failed;
     }
+    // Mapped rather than copied: the pages go back with the mapping, however large the
+    // torrent, instead of staying in the heap for good.
+    if (const uchar* mapped = file.map(0, size)) {
+        const TorrentReadResult result =
+            scanTorrentBytes(std::string_view(reinterpret_cast<const char*>(mapped), size_t(size)));
+        file.unmap(const_cast<uchar*>(mapped));
+        return result;
+    }
     std::string buffer;
     buffer.resize(size_t(size));
     if (file.read(buffer.data(), size) != size) {
