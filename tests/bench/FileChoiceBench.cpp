@@ -67,14 +67,17 @@ std::string seasonPack(int files) {
            bstr("Show") + "12:piece lengthi4194304e6:pieces" + bstr(pieces) + "ee";
 }
 
-double residentMb() {
+// Resident memory, or with heapOnly the part not backed by files (code and data of the
+// libraries the first choice pulls in are file-backed).
+double residentMb(bool heapOnly = false) {
     QFile statm("/proc/self/statm");
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1
-               ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
-               : 0;
+    if (fields.size() < 3)
+        return 0;
+    const long long pages = fields[1].toLongLong() - (heapOnly ? fields[2].toLongLong() : 0);
+    return double(pages) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Notes when the choice window first paints.
@@ -104,8 +107,9 @@ struct Round {
     qint64 openHoldMs = 0;
     qint64 useHoldMs = 0;
     double openCostMb = 0;
-    double afterCloseMb = 0;  // above the resident memory before the first opening
-    double roundMb = 0;       // above the resident memory before this opening
+    double afterCloseMb = 0;      // above the resident memory before the first opening
+    double roundMb = 0;           // above the resident memory before this opening
+    double afterCloseHeapMb = 0;  // afterCloseMb without file-backed pages
 };
 
 bool waitFor(const std::function<bool()>& done, int ms) {
@@ -116,8 +120,8 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-std::optional<Round> oneRound(fv::ui::RunningClient& client, const QString& torrent,
-                              double startMb) {
+std::optional<Round> oneRound(fv::ui::RunningClient& client, const QString& torrent, double startMb,
+                              double startHeapMb) {
     Round r;
     FirstPaint paint;
     QElapsedTimer clock;
@@ -170,6 +174,7 @@ std::optional<Round> oneRound(fv::ui::RunningClient& client, const QString& torr
     QTest::qWait(200);
     r.afterCloseMb = residentMb() - startMb;
     r.roundMb = residentMb() - beforeMb;
+    r.afterCloseHeapMb = residentMb(true) - startHeapMb;
     return r;
 }
 
@@ -212,23 +217,25 @@ int main(int argc, char** argv) {
         std::printf("%d files (%.1f MB torrent)\n", files, double(bytes.size()) / 1e6);
         std::printf(
             "round  shown_ms  open_hold_ms  use_hold_ms  open_cost_MB  round_left_MB  "
-            "after_close_MB\n");
+            "after_close_MB  not_file_backed_MB\n");
         const double startMb = residentMb();
+        const double startHeapMb = residentMb(true);
         Round worst;
         for (int round = 0; round < kRounds; ++round) {
-            const auto r = oneRound(client, torrent, startMb);
+            const auto r = oneRound(client, torrent, startMb, startHeapMb);
             if (!r) {
                 std::printf("the choice did not open\n");
                 return 1;
             }
-            std::printf("%5d  %8.1f  %12lld  %11lld  %12.1f  %13.1f  %14.1f\n", round + 1,
+            std::printf("%5d  %8.1f  %12lld  %11lld  %12.1f  %13.1f  %14.1f  %18.1f\n", round + 1,
                         r->shownMs, (long long)r->openHoldMs, (long long)r->useHoldMs,
-                        r->openCostMb, r->roundMb, r->afterCloseMb);
+                        r->openCostMb, r->roundMb, r->afterCloseMb, r->afterCloseHeapMb);
             worst.shownMs = std::max(worst.shownMs, r->shownMs);
             worst.openHoldMs = std::max(worst.openHoldMs, r->openHoldMs);
             worst.useHoldMs = std::max(worst.useHoldMs, r->useHoldMs);
             worst.openCostMb = std::max(worst.openCostMb, r->openCostMb);
             worst.afterCloseMb = r->afterCloseMb;  // after the last close
+            worst.afterCloseHeapMb = r->afterCloseHeapMb;
         }
         const bool within = worst.shownMs <= kShownBoundMs && worst.openHoldMs <= kHoldBoundMs &&
                             worst.useHoldMs <= kHoldBoundMs &&
@@ -238,10 +245,10 @@ int main(int argc, char** argv) {
         std::printf(
             "worst: shown %.1f ms (<= %.0f), UI thread held %lld ms opening and %lld ms "
             "filtering/checking (<= %lld), open choice %.1f MB (<= %.0f), after ten "
-            "closes %+.1f MB (<= %.0f): %s\n\n",
+            "closes %+.1f MB (<= %.0f; not file-backed %+.1f MB): %s\n\n",
             worst.shownMs, kShownBoundMs, (long long)worst.openHoldMs, (long long)worst.useHoldMs,
             (long long)kHoldBoundMs, worst.openCostMb, kOpenCostBoundMb, worst.afterCloseMb,
-            kAfterCloseBoundMb, within ? "within" : "OUTSIDE");
+            kAfterCloseBoundMb, worst.afterCloseHeapMb, within ? "within" : "OUTSIDE");
     }
     client.finish();
     sim.stop();
