@@ -23,8 +23,14 @@ def add_torrent(j):
     screen.key("Return")
     choice = ui.find("filler", "Bt Select")
     ui.find("label", "Season 2.torrent", within=choice)
-    # The .mkv and .srt files come chosen; the second episode is left out.
-    screen.tap(*ui.centre(ui.box_of_row("S02/e02.mkv")))
+    # The .mkv and .srt files come chosen, in their folder; the folder is opened from the
+    # keyboard and the second episode is left out with its box, the row's first cell.
+    screen.tap(*ui.centre(ui.find(None, "S02", within=choice)))
+    screen.key("Right")
+    episode = ui.find(None, pattern=r"^e02\.mkv, ", within=choice)
+    x, y, w, h = ui.extents(episode)
+    screen.tap(x + 10, y + h // 2)
+    ui.find(None, pattern=r"^2 of 4 files chosen", within=choice)
     screen.shot("chosen")
     j.tap("push button", "OK", within=choice)
     ui.gone("label", "Season 2.torrent")
