@@ -16,10 +16,10 @@ bool wholeNumberIn(const QString& value, qint64 low, qint64 high) {
 }  // namespace
 
 const std::vector<const char*>& ConnectionEdit::keys() {
-    static const std::vector<const char*> k = {"ServerAddress", "ServerPort",     "UserName",
-                                               "Password",      "RefreshSeconds", "Remote",
-                                               "AssBt",         "AssNZB"};
-    return k;
+    static const std::vector<const char*> kKeys = {"ServerAddress", "ServerPort",     "UserName",
+                                                   "Password",      "RefreshSeconds", "Remote",
+                                                   "AssBt",         "AssNZB"};
+    return kKeys;
 }
 
 bool ConnectionEdit::knows(const QString& key) {

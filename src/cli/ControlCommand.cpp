@@ -10,7 +10,7 @@
 namespace fv::cli {
 
 const std::vector<ControlCommand::Spec>& ControlCommand::specs() {
-    static const std::vector<Spec> table = {
+    static const std::vector<Spec> kTable = {
         {"pause", TaskCommand::Pause, true, "Pauses the task with this ID."},
         {"resume", TaskCommand::Resume, true, "Resumes the task with this ID."},
         {"remove", TaskCommand::Remove, true, "Removes the task with this ID from the router."},
@@ -18,7 +18,7 @@ const std::vector<ControlCommand::Spec>& ControlCommand::specs() {
         {"resume-all", TaskCommand::ResumeAll, false, "Resumes every task."},
         {"clear", TaskCommand::ClearComplete, false, "Clears the completed tasks."},
     };
-    return table;
+    return kTable;
 }
 
 void ControlCommand::configure(QCommandLineParser& parser) const {

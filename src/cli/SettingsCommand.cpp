@@ -27,7 +27,7 @@ struct BtField {
 
 // The read reply's fields in its order, then those the write alone carries.
 const std::vector<BtField>& btFields() {
-    static const std::vector<BtField> fields = [] {
+    static const std::vector<BtField> kFields = [] {
         std::vector<BtField> all;
         for (const auto& f : btReplyFields())
             all.push_back({f.key, f.member, true});
@@ -36,7 +36,7 @@ const std::vector<BtField>& btFields() {
         all.push_back({"Select_port", &RouterBtSettings::Select_port, false});
         return all;
     }();
-    return fields;
+    return kFields;
 }
 
 QString masked(const QString& secret) {

@@ -26,7 +26,7 @@ std::array<QString, kColumns> cells(const TaskListRow& row) {
     std::array<QString, kColumns> c;
     c[0] = printable(TaskListPrinter::identifier(row));
     for (int i = 0; i < TaskListRow::ColumnCount; ++i)
-        c[size_t(i + 1)] = printable(TaskCells::text(row, i));
+        c[size_t(i) + 1] = printable(TaskCells::text(row, i));
     c[size_t(kColumns - 1)] = TimeLeft::of(row).text();
     return c;
 }

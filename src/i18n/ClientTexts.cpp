@@ -163,8 +163,8 @@ std::span<const ClientTexts::Entry> ClientTexts::table() {
 ClientTexts::ClientTexts() : ClientTexts(IniSection()) {}
 
 const ClientTexts& ClientTexts::english() {
-    static const ClientTexts texts;
-    return texts;
+    static const ClientTexts kTexts;
+    return kTexts;
 }
 
 ClientTexts::ClientTexts(const IniSection& section) {

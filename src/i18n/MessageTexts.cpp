@@ -133,8 +133,8 @@ const std::array<MessageTexts::Entry, MessageTexts::kCount>& MessageTexts::table
 }
 
 const MessageTexts& MessageTexts::english() {
-    static const MessageTexts texts;
-    return texts;
+    static const MessageTexts kTexts;
+    return kTexts;
 }
 
 MessageTexts::MessageTexts() {

@@ -7,9 +7,9 @@ void TextSet::add(LanguageWindow window, TextReceiver receiver, const QString& t
 }
 
 const std::vector<ControlText>& TextSet::texts(LanguageWindow window) const& {
-    static const std::vector<ControlText> none;
+    static const std::vector<ControlText> kNone;
     const auto it = windows_.find(window);
-    return it == windows_.end() ? none : it->second;
+    return it == windows_.end() ? kNone : it->second;
 }
 
 std::optional<QString> TextSet::textOf(LanguageWindow window, const TextReceiver& receiver) const {

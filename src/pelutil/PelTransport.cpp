@@ -19,7 +19,7 @@ namespace fv::pelutil {
 namespace {
 
 constexpr int kTimeoutMs = 5000;
-constexpr std::size_t kMaxReply = 64 * 1024;
+constexpr std::size_t kMaxReply = std::size_t{64} * 1024;
 
 std::string base64(const std::string& text) {
     std::string out(4 * ((text.size() + 2) / 3) + 1, '\0');

@@ -25,8 +25,8 @@ std::vector<std::string>& secrets() {
 }
 
 void writeToStderr(const std::string& line) {
-    static const bool enabled = std::getenv("FV_DEBUG_LOG") != nullptr;
-    if (!enabled)
+    static const bool kEnabled = std::getenv("FV_DEBUG_LOG") != nullptr;
+    if (!kEnabled)
         return;
     std::fprintf(stderr, "%s\n", line.c_str());
 }

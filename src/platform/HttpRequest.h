@@ -34,7 +34,7 @@ struct HttpRequest {
     bool verifyTls = false;
 
     // Replies larger than this fail instead of filling memory.
-    size_t maxBodyBytes = 16u * 1024u * 1024u;
+    size_t maxBodyBytes = size_t{16} * 1024 * 1024;
 
     // Set from any thread to abandon the exchange; it then fails with "Cancelled".
     std::shared_ptr<std::atomic<bool>> cancel;

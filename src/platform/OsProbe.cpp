@@ -13,9 +13,9 @@ OsFacts OsProbe::factsFromUname(const char* release, const char* version, const 
     OsFacts facts;
     facts.readable = true;
     // "6.1.0-18-amd64" gives 6, 1 and 0; anything that does not start with numbers gives 0s.
-    static const QRegularExpression numbers(
+    static const QRegularExpression kNumbers(
         QStringLiteral("^(\\d{1,9})(?:\\.(\\d{1,9}))?(?:\\.(\\d{1,9}))?"));
-    const auto match = numbers.match(QString::fromUtf8(release ? release : ""));
+    const auto match = kNumbers.match(QString::fromUtf8(release ? release : ""));
     if (match.hasMatch()) {
         facts.majorVersion = match.captured(1).toUInt();
         facts.minorVersion = match.captured(2).toUInt();
@@ -27,10 +27,10 @@ OsFacts OsProbe::factsFromUname(const char* release, const char* version, const 
 }
 
 bool OsProbe::is64BitMachine(const QString& machine) {
-    static const QStringList kinds = {"x86_64",  "amd64", "aarch64", "arm64",  "ppc64",
-                                      "ppc64le", "s390x", "riscv64", "mips64", "loongarch64",
-                                      "sparc64", "ia64",  "alpha"};
-    return kinds.contains(machine, Qt::CaseInsensitive);
+    static const QStringList kKinds = {"x86_64",  "amd64", "aarch64", "arm64",  "ppc64",
+                                       "ppc64le", "s390x", "riscv64", "mips64", "loongarch64",
+                                       "sparc64", "ia64",  "alpha"};
+    return kKinds.contains(machine, Qt::CaseInsensitive);
 }
 
 OsProbeResult OsProbe::evaluate(const OsFacts& facts) {

@@ -181,7 +181,7 @@ bool SingleInstance::Impl::connectToRunning(int timeoutMs) {
     if (clientFd < 0)
         return false;
     // A full backlog makes connect wait; the send time-out bounds that wait.
-    const timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    const timeval limit{timeoutMs / 1000, suseconds_t{timeoutMs % 1000} * 1000};
     ::setsockopt(clientFd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     if (::connect(clientFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
         return true;
@@ -368,13 +368,13 @@ QString SingleInstance::desktopSession() {
         kind = QStringLiteral("x11");
         display = qEnvironmentVariable("DISPLAY");
         // ":0" and ":0.0" are the same display; the screen does not make another session.
-        static const QRegularExpression screen(QStringLiteral("\\.\\d+$"));
-        display.remove(screen);
+        static const QRegularExpression kScreen(QStringLiteral("\\.\\d+$"));
+        display.remove(kScreen);
     }
     if (display.isEmpty())
         return QString();
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9]+"));
-    display.replace(unsafe, QStringLiteral("-"));
+    static const QRegularExpression kUnsafe(QStringLiteral("[^A-Za-z0-9]+"));
+    display.replace(kUnsafe, QStringLiteral("-"));
     return kind + QLatin1Char('-') + display.remove(QRegularExpression(QStringLiteral("^-+|-+$")));
 }
 

@@ -17,7 +17,7 @@ struct TlsLineRequest {
     std::string bytes;         // sent as they are
     int waitBeforeReadMs = 0;  // a pause between sending and reading
     int timeoutMs = 5000;      // connect time-out and the longest silence while reading
-    std::size_t maxReply = 64 * 1024;
+    std::size_t maxReply = std::size_t{64} * 1024;
     // SHA-256 of the peer's public key (base64); empty: accept any key and report it.
     std::optional<std::string> expectedKeyPin;
 };

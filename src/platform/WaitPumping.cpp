@@ -15,8 +15,8 @@ void waitPumpingEvents(int milliseconds, bool pump, const Clock& clock,
 }
 
 void waitPumpingEvents(int milliseconds, bool pump) {
-    static const SteadyClock clock;
-    waitPumpingEvents(milliseconds, pump, clock, [](bool pumping) {
+    static const SteadyClock kClock;
+    waitPumpingEvents(milliseconds, pump, kClock, [](bool pumping) {
         if (pumping) {
             QThread::msleep(10);
             QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -8,7 +8,7 @@
 namespace fv {
 namespace {
 
-constexpr size_t kMaxPageBytes = 1024 * 1024;
+constexpr size_t kMaxPageBytes = size_t{1024} * 1024;
 
 bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
@@ -35,8 +35,8 @@ AspPageParse probe(const RouterContext& ctx, const ProbeRun& run) {
 
     HttpRequest req;
     req.url = run.address;
-    req.connectTimeoutMs = request_kind::AppListProbe.connectMs;
-    req.readTimeoutMs = request_kind::AppListProbe.readMs;
+    req.connectTimeoutMs = request_kind::kAppListProbe.connectMs;
+    req.readTimeoutMs = request_kind::kAppListProbe.readMs;
     req.maxBodyBytes = kMaxPageBytes;
 
     std::vector<std::string> lines;

@@ -11,17 +11,17 @@ struct RequestKind {
 };
 
 namespace request_kind {
-inline constexpr RequestKind TaskListFetch{4000, 4000, true};
-inline constexpr RequestKind TaskCommand{2000, 2000, true};
-inline constexpr RequestKind GeneralSettingsRead{2000, 2000, false};
-inline constexpr RequestKind TransferSettingsRead{3000, 3000, true};
-inline constexpr RequestKind SettingsWrite{4000, 4000, false};
-inline constexpr RequestKind UploadQuery{2000, 2000, true};
-inline constexpr RequestKind UploadFile{5000, 10000, true};
-inline constexpr RequestKind ServiceTest{2000, 2000, false};
-inline constexpr RequestKind AccountCheck{5000, 5000, false};
-inline constexpr RequestKind Login{4000, 4000, false};
-inline constexpr RequestKind AppListProbe{2000, 2000, false};
+inline constexpr RequestKind kTaskListFetch{4000, 4000, true};
+inline constexpr RequestKind kTaskCommand{2000, 2000, true};
+inline constexpr RequestKind kGeneralSettingsRead{2000, 2000, false};
+inline constexpr RequestKind kTransferSettingsRead{3000, 3000, true};
+inline constexpr RequestKind kSettingsWrite{4000, 4000, false};
+inline constexpr RequestKind kUploadQuery{2000, 2000, true};
+inline constexpr RequestKind kUploadFile{5000, 10000, true};
+inline constexpr RequestKind kServiceTest{2000, 2000, false};
+inline constexpr RequestKind kAccountCheck{5000, 5000, false};
+inline constexpr RequestKind kLogin{4000, 4000, false};
+inline constexpr RequestKind kAppListProbe{2000, 2000, false};
 }  // namespace request_kind
 
 }  // namespace fv

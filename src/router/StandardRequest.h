@@ -5,7 +5,7 @@
 //
 //     fv::RouterContext ctx(records);                      // transport defaults to libcurl
 //     const fv::ConnectionProfile conn = records.connection();
-//     fv::HttpResponse res = fv::performStandardGet(ctx, conn, fv::request_kind::TaskCommand,
+//     fv::HttpResponse res = fv::performStandardGet(ctx, conn, fv::request_kind::kTaskCommand,
 //                                                   "//ferrovane//fv_apply.cgi?x=1" +
 //                                                   fv::makeCacheBreaker());
 //     if (!res.ok) fv::DebugLog::write("... E.Message = " + res.failureText());

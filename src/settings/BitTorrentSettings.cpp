@@ -7,7 +7,7 @@ namespace fv {
 using B = BitTorrentSettings;
 
 const std::vector<ColumnField<B>>& BitTorrentSettings::fields() {
-    static const std::vector<ColumnField<B>> table = {
+    static const std::vector<ColumnField<B>> kTable = {
         {"BTDefaultPortChkBox", &B::defaultPort},
         {"BTInPort", &B::incomingPort},
         {"MaxDLSpChkBox", &B::unlimitedDownload},
@@ -20,7 +20,7 @@ const std::vector<ColumnField<B>>& BitTorrentSettings::fields() {
         {"DHT", &B::dht},
         {"PEX", &B::pex},
     };
-    return table;
+    return kTable;
 }
 
 BitTorrentSettings BitTorrentSettings::fromXml(const QByteArray& fileBytes) {

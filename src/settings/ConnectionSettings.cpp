@@ -8,7 +8,7 @@ namespace fv {
 using C = ConnectionSettings;
 
 const std::vector<ColumnField<C>>& ConnectionSettings::fields() {
-    static const std::vector<ColumnField<C>> table = {
+    static const std::vector<ColumnField<C>> kTable = {
         {"FVRadioRemote", &C::remote},
         {"FVRemoteRadioNo", &C::remoteChoice},
         {"FVAddressRemote0", &C::ddnsName},
@@ -26,7 +26,7 @@ const std::vector<ColumnField<C>>& ConnectionSettings::fields() {
         {"WebDavHttpPort", &C::webDavHttpPort},
         {"WebDavHttpsPort", &C::webDavHttpsPort},
     };
-    return table;
+    return kTable;
 }
 
 void ConnectionSettings::afterRead(ConnectionSettings& record,

@@ -7,7 +7,7 @@ namespace fv {
 using N = NzbSettings;
 
 const std::vector<ColumnField<N>>& NzbSettings::fields() {
-    static const std::vector<ColumnField<N>> table = {
+    static const std::vector<ColumnField<N>> kTable = {
         {"USENETServer", &N::server},
         {"USENETPort", &N::port},
         {"USENETUs", &N::userName},
@@ -16,7 +16,7 @@ const std::vector<ColumnField<N>>& NzbSettings::fields() {
         {"NZBMaxDL", &N::maxDownload},
         {"NZBConNum", &N::connections},
     };
-    return table;
+    return kTable;
 }
 
 NzbSettings NzbSettings::fromXml(const QByteArray& fileBytes) {

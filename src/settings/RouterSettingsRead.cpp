@@ -21,8 +21,9 @@ bool RouterSettingsRead::fetch(const char* path, std::string& text, Result& resu
     std::string failure = "no router address set up";
     // Without an address there is nobody to ask (first start, before the set-up).
     if (!conn_.ServerAddress.trimmed().isEmpty()) {
-        const HttpResponse res = performStandardGet(ctx_, conn_, request_kind::TransferSettingsRead,
-                                                    std::string(path) + makeCacheBreaker());
+        const HttpResponse res =
+            performStandardGet(ctx_, conn_, request_kind::kTransferSettingsRead,
+                               std::string(path) + makeCacheBreaker());
         if (res.ok) {
             text.clear();
             for (const std::string& line : splitPageLines(res.body))

@@ -99,7 +99,8 @@ RouterSettingsWrite::Result RouterSettingsWrite::execute() {
     } else {
         DebugLog::write("TFVPageSetSettingThread - PostAdd=[" + baseAddress(conn_) +
                         applyPath(kind_, bt_, nzb_, breaker, true) + "]");
-        const HttpResponse res = performStandardGet(ctx_, conn_, request_kind::SettingsWrite, path);
+        const HttpResponse res =
+            performStandardGet(ctx_, conn_, request_kind::kSettingsWrite, path);
         if (res.ok) {
             result.written = true;
         } else {

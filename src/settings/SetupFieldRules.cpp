@@ -35,7 +35,7 @@ void SetupFieldRules::install() {
 }
 
 const std::vector<SetupFieldRules::NumericField>& SetupFieldRules::pageNumericFields() {
-    static const std::vector<NumericField> fields = {
+    static const std::vector<NumericField> kFields = {
         {setup_names::kRefreshInterval, {180, "10"}},
         {setup_names::kEditInPort, {kPortMax, SetupFieldDefaults::kDefaultIncomingPort}},
         {setup_names::kEditBTMaxDL, {kSpeedMax, "100"}},
@@ -46,7 +46,7 @@ const std::vector<SetupFieldRules::NumericField>& SetupFieldRules::pageNumericFi
         {setup_names::kEditNZBMaxDL, {kSpeedMax, "100"}},
         {setup_names::kEditNZBConNum, {10, "4"}},
     };
-    return fields;
+    return kFields;
 }
 
 void SetupFieldRules::installNumericFields() {

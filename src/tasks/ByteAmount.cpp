@@ -6,10 +6,10 @@
 namespace fv {
 
 std::optional<double> ByteAmount::parseBytes(const QString& text) {
-    static const QRegularExpression re(
+    static const QRegularExpression kAmountPattern(
         QStringLiteral("^\\s*([0-9]+(?:[.,][0-9]+)?)\\s*(?:([KMGT]?)B(?:ps|/s)?)?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(text);
+    const auto m = kAmountPattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;
     QString digits = m.captured(1);

@@ -38,14 +38,14 @@ int compareValues(T a, T b) {
 // C locale (a session without one, or a service's) compares code units and ignores the
 // numeric mode, so it takes the common root order instead.
 const QCollator& nameCollator() {
-    static const QCollator collator = [] {
+    static const QCollator kCollator = [] {
         const QLocale user;
         QCollator c(user.language() == QLocale::C ? QLocale(QLocale::English) : user);
         c.setCaseSensitivity(Qt::CaseInsensitive);
         c.setNumericMode(true);
         return c;
     }();
-    return collator;
+    return kCollator;
 }
 
 int compareAscending(const TaskListRow& row1, const TaskListRow& row2, int column) {

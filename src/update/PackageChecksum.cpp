@@ -17,7 +17,7 @@ bool isDigest(const QString& word) {
 }  // namespace
 
 QString publishedSha256(std::string_view text, const QString& fileName) {
-    const QString all = QString::fromLatin1(text.substr(0, 64 * 1024));
+    const QString all = QString::fromLatin1(text.substr(0, std::size_t{64} * 1024));
     for (const QString& line : all.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
         const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));

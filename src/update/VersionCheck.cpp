@@ -126,7 +126,7 @@ void VersionCheck::start(QObject* receiver, VersionCheckJob job, bool onlineBefo
                                                                       std::int64_t total) {
         if (!progress || got == *last)
             return;
-        if (*last >= 0 && got != total && got - *last < 64 * 1024)
+        if (*last >= 0 && got != total && got - *last < std::int64_t{64} * 1024)
             return;
         *last = got;
         QMetaObject::invokeMethod(

@@ -108,7 +108,7 @@ int FileUpload::transferFile(const QString& path, const QString& checked, bool a
     body.addFile("filename", QFileInfo(tempPath).fileName().toStdString(),
                  isNzb(path) ? "application/NZB" : "application/x-bittorrent", data.toStdString(),
                  "binary");
-    HttpRequest req = prepareStandardRequest(ctx_, conn_, request_kind::UploadFile);
+    HttpRequest req = prepareStandardRequest(ctx_, conn_, request_kind::kUploadFile);
     req.url += "/ferrovane/fv_uploadbt.cgi";
     req.method = HttpRequest::Method::Post;
     req.setHeader("Content-Encoding", "deflate");
@@ -136,7 +136,7 @@ int FileUpload::transferFile(const QString& path, const QString& checked, bool a
 }
 
 void FileUpload::sendFileChoice(const QString& tempPath, const QString& checked) {
-    HttpRequest req = prepareStandardRequest(ctx_, conn_, request_kind::UploadQuery);
+    HttpRequest req = prepareStandardRequest(ctx_, conn_, request_kind::kUploadQuery);
     req.url +=
         "//ferrovane//fv_uploadbt.cgi?filename=" + urlEscapePath(trimmedUtf8(tempPath, 1023)) +
         "&download_type=" + checked.toStdString() + "&D_type=3" + makeCacheBreaker();

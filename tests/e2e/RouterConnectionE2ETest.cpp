@@ -71,13 +71,13 @@ TEST_F(RouterConnectionE2E, SessionRouterServesTheTaskListAfterLogin) {
     sim.auth().setMode(AuthMode::Session);
     const ConnectionProfile conn = records.connection();
     // Without logging in the session router redirects, which is a failure with status 307.
-    const HttpResponse refused = performStandardGet(ctx(), conn, request_kind::GeneralSettingsRead,
+    const HttpResponse refused = performStandardGet(ctx(), conn, request_kind::kGeneralSettingsRead,
                                                     "//ferrovane//fv_print_status.cgi?x=1");
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.statusCode, 307) << refused.failureText();
 
     const HttpResponse res =
-        performStandardGet(ctx(), conn, request_kind::TaskListFetch,
+        performStandardGet(ctx(), conn, request_kind::kTaskListFetch,
                            "//ferrovane//fv_print_status.cgi?x=1" + makeCacheBreaker());
     EXPECT_TRUE(res.ok) << res.failureText();
     EXPECT_FALSE(records.sessionTokenHeader().isEmpty());

@@ -12,39 +12,39 @@ size_t slot(SetupPage page) {
 
 const std::vector<const char*>& SetupPageChanges::fields(SetupPage page) {
     // The service switch is left out: it acts on the router when it is clicked.
-    static const std::vector<const char*> connection = {setup_names::kLocal,
-                                                        setup_names::kRemote,
-                                                        setup_names::kDdnsChoice,
-                                                        setup_names::kDdnsName,
-                                                        setup_names::kOtherAddress,
-                                                        setup_names::kLocalAddressList,
-                                                        setup_names::kPort,
-                                                        setup_names::kEditFVPort2,
-                                                        setup_names::kUserName,
-                                                        setup_names::kPassword,
-                                                        setup_names::kComboBoxAuthMethod,
-                                                        setup_names::kEditAuthPort};
-    static const std::vector<const char*> bitTorrent = {
+    static const std::vector<const char*> kConnection = {setup_names::kLocal,
+                                                         setup_names::kRemote,
+                                                         setup_names::kDdnsChoice,
+                                                         setup_names::kDdnsName,
+                                                         setup_names::kOtherAddress,
+                                                         setup_names::kLocalAddressList,
+                                                         setup_names::kPort,
+                                                         setup_names::kEditFVPort2,
+                                                         setup_names::kUserName,
+                                                         setup_names::kPassword,
+                                                         setup_names::kComboBoxAuthMethod,
+                                                         setup_names::kEditAuthPort};
+    static const std::vector<const char*> kBitTorrent = {
         setup_names::kChkBoxDefaultPort, setup_names::kEditInPort,   setup_names::kChkBoxBTDLSp,
         setup_names::kEditBTMaxDL,       setup_names::kChkBoxBTULSp, setup_names::kEditBTMaxUL,
         setup_names::kComboBoxBTEncry,   setup_names::kEditMaxPeer,  setup_names::kEditMaxCon,
         setup_names::kChkBoxDHT,         setup_names::kChkBoxPEX};
-    static const std::vector<const char*> nzb = {
+    static const std::vector<const char*> kNzb = {
         setup_names::kEditUSENETServer, setup_names::kEditUSENETPort,   setup_names::kEditUSENETUs,
         setup_names::kEditUSENETPs,     setup_names::kEditUSENETConfPs, setup_names::kChkBoxNZBDLSp,
         setup_names::kEditNZBMaxDL,     setup_names::kEditNZBConNum,    setup_names::kChkBoxNZBSSL};
-    static const std::vector<const char*> about = {setup_names::kCheckVersionAtStart};
+    static const std::vector<const char*> kAbout = {setup_names::kCheckVersionAtStart};
     switch (page) {
         case SetupPage::Connection:
-            return connection;
+            return kConnection;
         case SetupPage::BitTorrent:
-            return bitTorrent;
+            return kBitTorrent;
         case SetupPage::Nzb:
-            return nzb;
+            return kNzb;
         case SetupPage::About:
             break;
     }
-    return about;
+    return kAbout;
 }
 
 // What the user sets: the text, the check mark and the chosen entry (a list's entries are

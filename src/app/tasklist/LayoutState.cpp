@@ -14,7 +14,7 @@ namespace fv {
 namespace {
 
 // A layout file is a few hundred bytes; anything far larger is not one.
-constexpr qint64 kMaxFileBytes = 64 * 1024;
+constexpr qint64 kMaxFileBytes = qint64{64} * 1024;
 // Window positions beyond this are not on any screen a desktop has.
 constexpr int kMaxCoordinate = 100000;
 // Column widths outside this cannot come from the list's own drag.

@@ -10,7 +10,7 @@ namespace fv {
 
 class SpeedHistory {
   public:
-    static constexpr int64_t kSpanMs = 10 * 60 * 1000;
+    static constexpr int64_t kSpanMs = int64_t{10} * 60 * 1000;
 
     struct Sample {
         int64_t atMs = 0;

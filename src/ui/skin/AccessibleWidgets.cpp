@@ -589,14 +589,14 @@ class FocusFrame : public QWidget {
 }  // namespace
 
 void installAccessibleInterfaces() {
-    static const bool installed = [] {
+    static const bool kInstalled = [] {
         QAccessible::installFactory(factory);
         if (QCoreApplication::instance())
             QCoreApplication::instance()->installEventFilter(
                 new InterfaceRefresher(QCoreApplication::instance()));
         return true;
     }();
-    (void)installed;
+    (void)kInstalled;
 }
 
 void attachFocusFrame(QWidget* target) {

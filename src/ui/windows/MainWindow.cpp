@@ -679,10 +679,7 @@ bool MainWindow::askRemove(const QString& taskName) {
 }
 
 void MainWindow::toggleFromTray() {
-    if (isMinimized()) {
-        showNormal();
-        bringToFront();
-    } else if (isVisible()) {
+    if (isVisible() && !isMinimized()) {
         showMinimized();
     } else {
         showNormal();
@@ -691,10 +688,7 @@ void MainWindow::toggleFromTray() {
 }
 
 void MainWindow::showFromTray() {
-    if (isMinimized()) {
-        showNormal();
-        bringToFront();
-    } else if (!isVisible()) {
+    if (isMinimized() || !isVisible()) {
         showNormal();
         bringToFront();
     }
