@@ -254,23 +254,34 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"failedProbeKeepsOff", {false, "yes", {}}, false, false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AppListProbe, WorkerSetsChoiceOnTheUiThread) {
-    LoopbackServer server(
-        {{LoopbackServer::reply("HTTP/1.1 200 OK", {}, page(kServiceLine, "8081"))}});
-    SettingsRecords records;
-    records.editConnection([&](ConnectionProfile& c) {
-        c.ServerAddress = QString("127.0.0.1:%1").arg(server.port());
-    });
-    ProbeResults probe;
-    probe.set(stale());
-    RouterContext ctx(records, defaultHttpTransport(), &probe);
+// A router whose application list says the service is installed and disabled on port 8081,
+// and shared probe results that still hold an earlier probe's answers.
+class AppListWorker : public ::testing::Test {
+  protected:
+    AppListWorker() {
+        records_.editConnection([&](ConnectionProfile& c) {
+            c.ServerAddress = QString("127.0.0.1:%1").arg(server_.port());
+        });
+        ProbeState before = stale();
+        before.servicePort = "7000";
+        probe_.set(before);
+    }
+
+    LoopbackServer server_{
+        {{LoopbackServer::reply("HTTP/1.1 200 OK", {}, page(kServiceLine, "8081"))}}};
+    SettingsRecords records_;
+    ProbeResults probe_;
+    RouterContext ctx_{records_, defaultHttpTransport(), &probe_};
+};
+
+TEST_F(AppListWorker, SetsTheChoiceOnTheUiThread) {
     FormState f;
     f.setChecked(n::kServiceEnable, true);
     int disableClicks = 0;
     f.onClick(n::kServiceDisable, [&](const QString&) { ++disableClicks; });
 
     WorkerThreadRunner runner(&f);
-    AppListFetch::start(runner, ctx, f);
+    AppListFetch::start(runner, ctx_, f);
     QElapsedTimer timer;
     timer.start();
     while (disableClicks == 0 && timer.elapsed() < 5000)
@@ -278,43 +289,31 @@ TEST(AppListProbe, WorkerSetsChoiceOnTheUiThread) {
 
     EXPECT_EQ(disableClicks, 1);
     EXPECT_TRUE(f.checked(n::kServiceDisable));
-    EXPECT_EQ(probe.get().version, "old-v");  // the worker does not read the version
+    EXPECT_EQ(probe_.get().version, "old-v");  // the worker does not read the version
     // What the worker learnt is adopted with the choice, on the UI thread.
-    EXPECT_EQ(probe.get().servicePort, "8081");
-    EXPECT_EQ(probe.get().installed, "yes");
-    EXPECT_EQ(probe.get().enabled, "no");
+    EXPECT_EQ(probe_.get().servicePort, "8081");
+    EXPECT_EQ(probe_.get().installed, "yes");
+    EXPECT_EQ(probe_.get().enabled, "no");
     EXPECT_TRUE(WorkerThread::waitForAll(5000));
 }
 
 // The worker's body probes a copy: the shared results stay as they were until its outcome is
 // adopted (a probe whose callback is dropped changes nothing).
-TEST(AppListProbe, WorkerBodyWritesNothingShared) {
-    LoopbackServer server(
-        {{LoopbackServer::reply("HTTP/1.1 200 OK", {}, page(kServiceLine, "8081"))}});
-    SettingsRecords records;
-    records.editConnection([&](ConnectionProfile& c) {
-        c.ServerAddress = QString("127.0.0.1:%1").arg(server.port());
-    });
-    ProbeResults probe;
-    ProbeState before = stale();
-    before.servicePort = "7000";
-    probe.set(before);
-    RouterContext ctx(records, defaultHttpTransport(), &probe);
-
-    const AppListProbeOutcome outcome = AppListFetch::run(ctx, probe.get());
+TEST_F(AppListWorker, BodyWritesNothingShared) {
+    const AppListProbeOutcome outcome = AppListFetch::run(ctx_, probe_.get());
     EXPECT_TRUE(outcome.serviceLineRead);
     EXPECT_EQ(outcome.enabled, "no");
     EXPECT_EQ(outcome.learnt.servicePort, "8081");
     EXPECT_EQ(outcome.learnt.installed, "yes");
-    const ProbeState after = probe.get();
+    const ProbeState after = probe_.get();
     EXPECT_EQ(after.servicePort, "7000");
     EXPECT_EQ(after.installed, "old-i");
     EXPECT_EQ(after.enabled, "old-e");
 
-    probe.adopt(outcome.learnt, ProbeResults::ProbeKind::Worker);
-    EXPECT_EQ(probe.get().servicePort, "8081");
-    EXPECT_EQ(probe.get().enabled, "no");
-    EXPECT_EQ(probe.get().version, "old-v") << "only a direct probe brings the version";
+    probe_.adopt(outcome.learnt, ProbeResults::ProbeKind::Worker);
+    EXPECT_EQ(probe_.get().servicePort, "8081");
+    EXPECT_EQ(probe_.get().enabled, "no");
+    EXPECT_EQ(probe_.get().version, "old-v") << "only a direct probe brings the version";
 }
 
 }  // namespace
