@@ -432,6 +432,8 @@ TEST_F(FvctlStatus, CommandLineMistakesAndHelp) {
         {{"pause-all", "7"}, 1, "takes 0 argument"},
         {{"status", "--bogus"}, 1, "bogus"},
         {{"add", "--files"}, 1, "files"},
+        {{"add", "--help"}, 0, "--only <PATTERN>"},
+        {{"add", "x.torrent", "--only"}, 1, "only"},
     };
     for (const auto& c : cases) {
         const FvctlResult r = run(c.args);
