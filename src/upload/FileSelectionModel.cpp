@@ -314,7 +314,7 @@ std::optional<QString> FileSelectionModel::checkedValue() const {
     if (chosenCount_ == fileCount())
         return QStringLiteral("All");
     QString value;
-    value.reserve(chosenCount_ * 6);
+    value.reserve(qsizetype(chosenCount_) * 6);
     for (uint32_t file = 0; file < tree_.fileCount(); ++file)
         if (checked_[file]) {
             if (!value.isEmpty())

@@ -39,7 +39,7 @@ namespace fv::ui {
 namespace {
 
 // A torrent this small is read and shown at once; a larger one off the UI thread.
-constexpr qint64 kReadAtOnceBytes = 512 * 1024;
+constexpr qint64 kReadAtOnceBytes = qint64(512) * 1024;
 
 QString fileFilter(const ClientTexts& texts) {
     return texts[Ct::FilterTorrentNzb] + QStringLiteral(" (*.torrent *.nzb);;") +
