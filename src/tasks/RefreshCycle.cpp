@@ -112,15 +112,21 @@ void RefreshCycle::onReportFetched() {
             return;
         d_.mainForm->setText(main_names::kConnectStatus, (*d_.texts)[Msg::FormMainMsg5]);
         showConnected(false);
+        // Past the grace for the first time since the router last answered.
+        const bool crossed = s.failureCounter == kGraceFailures + 1;
         s.failureCounter = kGraceFailures + 1;
         // Offline shown: the list must not pass its last speeds off as live.
         d_.model->markRouterRowsStale();
+        if (crossed && reachabilityChanged_)
+            reachabilityChanged_(false);
         return;
     }
     d_.mainForm->setVisible(main_names::kFetchFailure, false);
     setServiceChoiceEnabled(true);
     d_.mainForm->setText(main_names::kConnectStatus, (*d_.texts)[Msg::FormMainMsg6]);
     showConnected(true);
+    if (s.failureCounter > kGraceFailures && reachabilityChanged_)
+        reachabilityChanged_(true);
     if (s.failureCounter != 0) {
         if (d_.retryUploads)
             d_.retryUploads();

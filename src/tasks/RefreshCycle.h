@@ -61,6 +61,12 @@ class RefreshCycle {
     // Called by TimerTaskListUpdate while the offline flag is set.
     void refreshOfflineRows();
 
+    // Told when the router stays unreachable past the grace (false) and when it answers
+    // again after that (true); not at every failed or good tick.
+    void setReachabilityHook(std::function<void(bool reachable)> hook) {
+        reachabilityChanged_ = std::move(hook);
+    }
+
     // The list reset: no selection, first row on top.
     void resetList();
 
@@ -80,6 +86,7 @@ class RefreshCycle {
     uint64_t buildApplied_ = 0;
     bool fetchRunning_ = false;
     bool generalRunning_ = false;
+    std::function<void(bool)> reachabilityChanged_;
 };
 
 }  // namespace fv

@@ -80,7 +80,10 @@ void UploadQueue::onSendTick() {
 }
 
 void UploadQueue::onTransferEnded(int btResult) {
+    const bool wasHalted = machine_.halted();
     apply(machine_.transferEnded(btResult));
+    if (!wasHalted && machine_.halted() && hooks_.halted)
+        hooks_.halted(machine_.failureText());
 }
 
 void UploadQueue::onListTick() {

@@ -37,6 +37,8 @@ class UploadQueue : public QueueRowSource {
         std::function<void()> resetTaskListPosition;
         std::function<void(int ms)> restartRefreshTimer;
         std::function<void()> queueChanged;  // the queue list was reloaded or changed
+        // The queue halted on a failed transfer; given the failure line's text.
+        std::function<void(const QString& failureText)> halted;
     };
     using Done = std::function<void(int btResult)>;
     using TransferStarter = std::function<void(const UploadTransfer& info, Done done)>;
@@ -54,6 +56,10 @@ class UploadQueue : public QueueRowSource {
     // keeps 0 (its thread never blocks); a command-line process may wait.
     void setLockWaitMs(int ms) { machine_.setLockWaitMs(ms); }
     void setTexts(const MessageTexts& texts) { machine_.setTexts(texts); }
+    // Who is told when the queue halts (the notifications).
+    void setHaltHook(std::function<void(const QString& failureText)> hook) {
+        hooks_.halted = std::move(hook);
+    }
 
     void openTaskFile(const QString& path);
     void reloadTaskFile();

@@ -34,22 +34,4 @@ int TransferDigest::activeCount(const TaskRowSource& rows) {
     return active;
 }
 
-QStringList TransferDigest::newlyFinished(const TaskRowSource& rows) {
-    QStringList names;
-    std::map<QString, TaskState> now;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        const TaskListRow* task = rows.task(r);
-        if (!task || task->caption.isEmpty() || task->isUploadRow())
-            continue;
-        const QString id = task->caption.toLower();
-        now[id] = task->state();
-        const auto before = lastState_.find(id);
-        if (before != lastState_.end() && finishedOrSeeding(task->state()) &&
-            !finishedOrSeeding(before->second))
-            names << task->name;
-    }
-    lastState_ = std::move(now);
-    return names;
-}
-
 }  // namespace fv

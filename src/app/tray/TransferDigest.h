@@ -1,10 +1,8 @@
-// What the tray shows about the tasks: the summed download and upload speed for its tooltip,
-// and the tasks that just finished (or went on to seeding) for a notification.
+// What the tray shows about the tasks: the summed download and upload speed and the number of
+// active tasks, for its tooltip.
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <map>
 
 #include "app/tasklist/TaskRowSource.h"
 
@@ -21,14 +19,6 @@ class TransferDigest {
     static Totals totalsKBps(const TaskRowSource& rows);
     // The router's tasks that move data now: downloading or seeding.
     static int activeCount(const TaskRowSource& rows);
-
-    // Compares with the states seen last time and returns the names of tasks that turned
-    // finished or seeding. Tasks seen for the first time never count: a client started after
-    // a download ended must not announce it again.
-    QStringList newlyFinished(const TaskRowSource& rows);
-
-  private:
-    std::map<QString, TaskState> lastState_;  // by lower-cased task identifier
 };
 
 }  // namespace fv

@@ -145,6 +145,7 @@ void ClientWiring::wireTray() {
             [this] { core_.taskView().openDownloadFolder(); });
     connect(tray, &MainTray::menuAboutToShow, this, &ClientWiring::showTrayState);
     core_.pauseSchedule().setOnChange([this] { showTrayState(); });
+    notifications_ = std::make_unique<NotificationWiring>(*tray, core_, control_.allRows());
 }
 
 void ClientWiring::showTrayState() {
@@ -366,6 +367,7 @@ void ClientWiring::commitConnectionAtStart() {
     core_.commitConnectionAtStart();
     // A timed pause of an earlier run goes on, or ends now that its time is up.
     core_.pauseSchedule().restore();
+    notifications_->load();
     // The stand-alone settings window's creation also starts the first read of the router's
     // BitTorrent and NZB settings, so the setup pages show them when first opened.
     core_.readRouterSettingsIntoPages({}, [this] { return setupFlow_.pagesTheRouterMayFill(); });
@@ -377,6 +379,7 @@ void ClientWiring::applyLanguage(const QString& languageName) {
     const TextSet texts = LanguageFile::textsFor(languageName);
     core_.setTexts(texts.messages);
     clientTexts_ = texts.client;
+    notifications_->applyTexts(texts.client);
     window_.applyTexts(texts);
 }
 

@@ -20,6 +20,7 @@
 #include "app/startup/StartupHooks.h"
 #include "app/tasklist/TaskListModelControl.h"
 #include "platform/DesktopOpener.h"
+#include "ui/main/NotificationWiring.h"
 #include "ui/windows/BusyOverlay.h"
 #include "ui/windows/UpdateWindow.h"
 
@@ -58,6 +59,9 @@ class ClientWiring final : public QObject, public StartupHooks {
     void setPackageOpener(DesktopOpener::Open open) { openPackage_ = std::move(open); }
     // What "Add Task" asks for files with: the file dialog unless replaced (window tests).
     void setFileChooser(std::function<QStringList()> chooser) { chooseFiles_ = std::move(chooser); }
+
+    // The desktop notifications (tests give them a bus of their own).
+    NotificationWiring& notifications() { return *notifications_; }
 
     // The window's layout into FVLayout.json beside the settings file (at exit).
     void saveLayout();
@@ -109,6 +113,7 @@ class ClientWiring final : public QObject, public StartupHooks {
     // open in the order the files came.
     int choicesReading_ = 0;
     QThreadPool choiceReader_;
+    std::unique_ptr<NotificationWiring> notifications_;
 };
 
 }  // namespace fv::ui

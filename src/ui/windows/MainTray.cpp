@@ -96,8 +96,6 @@ MainTray::MainTray(QObject* parent) : QObject(parent), menu_(new QMenu) {
             &MainTray::openFolderRequested);
     noticeMenu_ = menu_->addMenu(QString());
     noticeMenu_->menuAction()->setObjectName(QStringLiteral("Notify_TrayPopup_Main"));
-    // Shown once the notifications follow the choices.
-    noticeMenu_->menuAction()->setVisible(false);
     for (NoticeKind kind : kAllNoticeKinds) {
         QAction* a = addEntry(noticeMenu_, noticeEntryName(kind));
         a->setCheckable(true);

@@ -443,9 +443,6 @@ void MainWindow::rowsChanged() {
     closeMenuIfMoved();
     tray_->setTransfers(TransferDigest::totalsKBps(rows_->allRows()),
                         TransferDigest::activeCount(rows_->allRows()));
-    const QStringList finished = digest_.newlyFinished(rows_->allRows());
-    if (!finished.isEmpty())
-        tray_->showBalloon(client_[Ct::TrayDownloadFinished], finished.join(QLatin1Char('\n')));
 }
 
 void MainWindow::recordSpeeds() {

@@ -181,7 +181,6 @@ class MainWindow : public QWidget {
     std::function<bool()> isRemote_;
     std::function<bool()> mayClose_;
     std::unique_ptr<Timer> timerBlackLV_;
-    TransferDigest digest_;
     SpeedHistory history_;
     SteadyClock steadyClock_;
     const Clock* clock_ = &steadyClock_;

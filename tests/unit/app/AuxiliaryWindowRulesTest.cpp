@@ -121,21 +121,5 @@ TEST(TransferDigest, SumsSpeedsOfAllRows) {
                     .contains("\nDown 3134.5 KB/s, Up 143.1 KB/s\n"));
 }
 
-TEST(TransferDigest, AnnouncesOnlyTasksThatTurnFinished) {
-    auto rowsWith = [](std::vector<std::pair<const char*, const char*>> tasks) {
-        test::TableRows t;
-        for (auto [id, status] : tasks)
-            t.rows.push_back({id, {QString("name-") + id, "BT", "", status, "", "", ""}});
-        return t;
-    };
-    TransferDigest d;
-    EXPECT_TRUE(d.newlyFinished(rowsWith({{"a", "Downloading"}, {"b", "Finished"}})).isEmpty());
-    EXPECT_EQ(d.newlyFinished(rowsWith({{"A", "Seeding"}, {"b", "Finished"}, {"c", "Finished"}})),
-              QStringList{"name-A"});
-    EXPECT_TRUE(d.newlyFinished(rowsWith({{"a", "Finished"}})).isEmpty());
-    EXPECT_TRUE(
-        d.newlyFinished(rowsWith({{"zzz999", "in progress"}, {"zzz999", "Finished"}})).isEmpty());
-}
-
 }  // namespace
 }  // namespace fv

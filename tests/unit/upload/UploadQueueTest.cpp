@@ -32,7 +32,7 @@ class QueueFixture : public ::testing::Test {
                 pending_ = std::move(done);
             },
             UploadQueue::Hooks{[this] { return offline_; }, [this] { ++merges_; }, nullptr,
-                               [this](int ms) { refreshMs_ = ms; }, nullptr});
+                               [this](int ms) { refreshMs_ = ms; }, nullptr, nullptr});
         queue_->openTaskFile(path_);
     }
     void add(const QString& name, const QString& checked = "All", const QString& full = {}) {
@@ -79,7 +79,10 @@ TEST_P(QueueAnswers, AnswerDecidesEntryTimerAndFailureLine) {
     add("a.torrent");
     queue_->retrySending();
     LogCapture log;
+    QStringList halts;  // what the notifications are told
+    queue_->setHaltHook([&](const QString& text) { halts << text; });
     sendAndAnswer(c.code);
+    EXPECT_EQ(halts, c.done ? QStringList{} : QStringList{form_.text(UploadQueue::kFailureLine)});
     ASSERT_EQ(started_.size(), 1u);
     EXPECT_EQ(started_[0].FullPath, "/data/a.torrent");
     EXPECT_EQ(queue_->uploadBtTaskInfo().BtResult, c.code);
@@ -265,10 +268,13 @@ TEST_F(QueueFixture, TickAnimatesRestartsSendingAndClearsDone) {
 
 TEST_F(QueueFixture, HaltedQueueWaitsForRetry) {
     add("a.torrent");
+    int halts = 0;
+    queue_->setHaltHook([&](const QString&) { ++halts; });
     sendAndAnswer(4);
     update_.setEnabled(true);
     update_.fire();
     EXPECT_FALSE(send_.enabled());
+    EXPECT_EQ(halts, 1) << "told once, not at every tick while halted";
     queue_->retrySending();
     EXPECT_TRUE(send_.enabled());
     EXPECT_FALSE(form_.enabled(UploadQueue::kRetryButton));
