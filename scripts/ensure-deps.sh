@@ -14,6 +14,8 @@ packages=(
     openbox xdotool imagemagick x11-utils dbus at-spi2-core python3-pyatspi
     # The tray test: a private session bus, and an XEmbed tray that starts late.
     dbus-daemon trayer
+    # Notifications as a desktop shows them, for looking at them by hand under Xvfb.
+    dunst
     fonts-dejavu-core
     # Scripts of the language file beyond DejaVu: Chinese and Korean, Japanese, Thai.
     fonts-wqy-microhei fonts-ipafont-gothic fonts-tlwg-loma-otf
