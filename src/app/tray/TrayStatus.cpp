@@ -1,13 +1,16 @@
 #include "app/tray/TrayStatus.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace fv {
 
 QString TrayStatus::clockTime(int64_t msSinceEpoch, const QLocale& locale) {
-    return locale.toString(QDateTime::fromMSecsSinceEpoch(msSinceEpoch).time(),
-                           QLocale::ShortFormat);
+    // Hours and minutes in the locale's order; some locales' short form carries seconds.
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
+    return locale.toString(QDateTime::fromMSecsSinceEpoch(msSinceEpoch).time(), format);
 }
 
 QString TrayStatus::toolTip(const ClientTexts& texts, const QLocale& locale) const {

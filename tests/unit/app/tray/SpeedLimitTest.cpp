@@ -99,8 +99,10 @@ TEST(TrayStatus, TheTooltipTellsSpeedsActiveTasksLimitsAndThePause) {
     s.pausedUntilMs = at.toMSecsSinceEpoch();
     EXPECT_EQ(s.toolTip(en, QLocale::c()),
               "The New Ferrovane\nDown 12.3 KB/s, Up 3.0 KB/s\nActive tasks: 3\n"
-              "Download limit: 500 KB/s\nPaused until " +
-                  QLocale::c().toString(at.time(), QLocale::ShortFormat));
+              "Download limit: 500 KB/s\nPaused until 18:42");
+    EXPECT_EQ(TrayStatus::clockTime(at.toMSecsSinceEpoch(),
+                                    QLocale(QLocale::English, QLocale::UnitedStates)),
+              "6:42 PM");
 }
 
 }  // namespace
