@@ -32,7 +32,7 @@ class PauseSchedule {
     static constexpr int kCheckIntervalMs = 1000;
     // The longest pause offered; a stored time further ahead (the computer's clock was set
     // back meanwhile) is held to this from now.
-    static constexpr int64_t kLongestMs = 3 * 60 * 60 * 1000;
+    static constexpr int64_t kLongestMs = int64_t{3} * 60 * 60 * 1000;
     static constexpr const char* kFileName = "FVPause.json";
 
     explicit PauseSchedule(Deps deps);
