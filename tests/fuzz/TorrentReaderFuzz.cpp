@@ -43,6 +43,26 @@ bool str(std::string_view d, size_t& p, std::string& out, size_t width) {
     return true;
 }
 
+// Every element of the path list at p joined by "/", read with a cursor of its own.
+std::string joined(std::string_view d, size_t p) {
+    std::string all;
+    while (p < d.size() && d[p] >= '0' && d[p] <= '9') {
+        uint64_t n;
+        if (!number(d, p, ':', n))
+            break;
+        ++p;
+        if (n > d.size() - p)
+            break;
+        if (!all.empty())
+            all += '/';
+        all.append(d.substr(p, size_t(n)));
+        p += size_t(n);
+        if (all.size() >= TorrentFileEntry::kFullPathMax)
+            break;
+    }
+    return std::string(fv::cutUtf8(all, TorrentFileEntry::kFullPathMax));
+}
+
 TorrentReadResult reference(std::string_view d) {
     TorrentReadResult r;
     if (d.size() < 8)
@@ -74,6 +94,7 @@ TorrentReadResult reference(std::string_view d) {
         }
         s += skip;
         auto& e = r.entries.back();
+        e.fullPath = joined(d, s);
         if (!str(d, s, e.firstPath, TorrentFileEntry::kFirstPathMax) || s >= d.size())
             break;
         if (d[s] == 'e')
