@@ -25,6 +25,7 @@
 #include "ui/binding/WindowTextWriter.h"
 #include "ui/skin/ElidingLabel.h"
 #include "ui/skin/ImageButton.h"
+#include "ui/skin/SizeGrip.h"
 #include "ui/skin/Skin.h"
 #include "ui/skin/SkinImage.h"
 #include "ui/windows/FileChoiceDelegate.h"
@@ -43,7 +44,6 @@ constexpr int kBelowList =
 constexpr int kChoiceRowFromBottom = 88;
 constexpr int kFooterFromBottom = 50;
 // How far in from the right and bottom edges a press resizes the window.
-constexpr int kGrip = 6;
 // A filter that leaves this few files opens every folder that holds one.
 constexpr int kOpenFoldersBelow = 500;
 
@@ -414,14 +414,7 @@ void FileSelectionWindow::resizeEvent(QResizeEvent* event) {
 }
 
 Qt::Edges FileSelectionWindow::resizeEdges(QPoint pos) const {
-    Qt::Edges edges;
-    if (pos.x() >= width() - kGrip)
-        edges |= Qt::RightEdge;
-    if (pos.y() >= height() - kGrip)
-        edges |= Qt::BottomEdge;
-    if (pos.x() >= width() - 2 * kGrip && pos.y() >= height() - 2 * kGrip)
-        edges = Qt::RightEdge | Qt::BottomEdge;
-    return edges;
+    return size_grip::edgesAt(size(), pos);
 }
 
 void FileSelectionWindow::mousePressEvent(QMouseEvent* event) {
@@ -468,12 +461,7 @@ void FileSelectionWindow::closeEvent(QCloseEvent* event) {
 void FileSelectionWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     Skin::drawWindow(p, rect(), 8, kHeader);
-    // The size grip in the corner, as the main window draws it.
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Skin::mutedInk(), 1));
-    const QPointF corner(width() - 5.5, height() - 5.5);
-    for (int d : {4, 8, 12})
-        p.drawLine(corner - QPointF(d, 0), corner - QPointF(0, d));
+    size_grip::draw(p, size());
 }
 
 void FileSelectionWindow::bringForward() {

@@ -31,6 +31,7 @@
 #include "ui/skin/AccessibleWidgets.h"
 #include "ui/skin/ElidingLabel.h"
 #include "ui/skin/ImageButton.h"
+#include "ui/skin/SizeGrip.h"
 #include "ui/skin/Skin.h"
 #include "ui/skin/SkinImage.h"
 #include "ui/skin/SkinScrollBar.h"
@@ -63,7 +64,6 @@ constexpr int kButtonTop = 58;
 constexpr int kListTop = 103;
 constexpr int kStatusTop = 300;
 // How far in from the right and bottom edges a press resizes the window.
-constexpr int kGrip = 6;
 // The search field and status choice sit in the header, right of the title.
 constexpr int kFilterLeft = 262;
 constexpr int kFilterWidth = 340;
@@ -718,24 +718,11 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     const qreal cardRadius = 8;
     const QRectF card(kMargin - 0.5, kStatusTop - 6.5 + dy, width() - kWidth + 650, 80);
     Skin::drawCardPart(p, card, cardRadius, dirty);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The size grip in the lower right corner.
-    p.setPen(QPen(Skin::mutedInk(), 1));
-    const QPointF corner(width() - 5.5, height() - 5.5);
-    for (int d : {4, 8, 12})
-        p.drawLine(corner - QPointF(d, 0), corner - QPointF(0, d));
+    size_grip::draw(p, size());
 }
 
 Qt::Edges MainWindow::resizeEdges(QPoint pos) const {
-    Qt::Edges edges;
-    if (pos.x() >= width() - kGrip)
-        edges |= Qt::RightEdge;
-    if (pos.y() >= height() - kGrip)
-        edges |= Qt::BottomEdge;
-    // The rounded corner's grip reaches further in.
-    if (pos.x() >= width() - 2 * kGrip && pos.y() >= height() - 2 * kGrip)
-        edges = Qt::RightEdge | Qt::BottomEdge;
-    return edges;
+    return size_grip::edgesAt(size(), pos);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
