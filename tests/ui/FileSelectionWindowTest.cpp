@@ -19,34 +19,13 @@
 #include "ui/skin/ImageButton.h"
 #include "ui/windows/FileChoiceDelegate.h"
 
+#include "TorrentListing.h"
+
 namespace fv::ui {
 namespace {
 
-TorrentReadResult files(const std::vector<std::pair<std::string, uint64_t>>& list) {
-    TorrentReadResult r;
-    r.status = 0;
-    r.multiFile = 1;
-    r.structure = TorrentStructure::Torrent;
-    for (const auto& [path, length] : list) {
-        TorrentFileEntry e;
-        e.index = int(r.entries.size());
-        e.fullPath = path;
-        e.length = length;
-        r.entries.push_back(e);
-    }
-    return r;
-}
-
-// IDs 0..6; the media files 0 to 4 are preselected.
-TorrentReadResult seasonPack() {
-    return files({{"S01/E01.mkv", 100},
-                  {"S01/E01.srt", 10},
-                  {"S01/Extras/making-of.mkv", 1000},
-                  {"S02/E01.mkv", 200},
-                  {"S02/E01.srt", 20},
-                  {"S02/cover.jpg", 5},
-                  {"readme.txt", 1}});
-}
+using test::seasonPack;
+using test::torrentWithPaths;
 
 struct Appended {
     QString fileName, checked, fullPath;
@@ -121,7 +100,7 @@ class BtSelectWindow : public ::testing::Test {
 
 TEST_F(BtSelectWindow, OpensAsTheFiveRowChoiceAndQueuesChosenIndices) {
     QPointer<FileSelectionWindow> w =
-        open(files({{"a.mkv", 1023}, {"b.nfo", 1024}, {"c.srt", 1048576}}));
+        open(torrentWithPaths({{"a.mkv", 1023}, {"b.nfo", 1024}, {"c.srt", 1048576}}));
     EXPECT_EQ(w->size(), QSize(480, 300));
     EXPECT_EQ(text(w, "LabFileName_BtSelect"), "x.torrent");
     QTreeView* v = view(w);
@@ -146,7 +125,8 @@ TEST_F(BtSelectWindow, OpensAsTheFiveRowChoiceAndQueuesChosenIndices) {
 }
 
 TEST_F(BtSelectWindow, BoxesSortingAndSelectAllShowTheRealState) {
-    QPointer<FileSelectionWindow> w = open(files({{"b.txt", 5}, {"A.txt", 50}, {"c.txt", 500}}));
+    QPointer<FileSelectionWindow> w =
+        open(torrentWithPaths({{"b.txt", 5}, {"A.txt", 50}, {"c.txt", 500}}));
     QTreeView* v = view(w);
     auto* all = child<QCheckBox>(w, "ChkBoxSelectAll_BtSelect");
     EXPECT_EQ(all->checkState(), Qt::Unchecked);
@@ -308,8 +288,8 @@ TEST_F(BtSelectWindow, DamagedTorrentShowsFormatErrorAndQueuesNothing) {
 }
 
 TEST_F(BtSelectWindow, SeveralWindowsOpenAtOnceAndCancelQueuesNothing) {
-    QPointer<FileSelectionWindow> a = open(files({{"a.mkv", 1}}), "/d/a.torrent");
-    QPointer<FileSelectionWindow> b = open(files({{"b.mkv", 1}}), "/d/b.torrent");
+    QPointer<FileSelectionWindow> a = open(torrentWithPaths({{"a.mkv", 1}}), "/d/a.torrent");
+    QPointer<FileSelectionWindow> b = open(torrentWithPaths({{"b.mkv", 1}}), "/d/b.torrent");
     EXPECT_TRUE(a->isVisible());
     EXPECT_TRUE(b->isVisible());
     click(a, "img_BtSelectClose");
@@ -328,8 +308,8 @@ TEST_F(BtSelectWindow, PositionHintIsUsedOnceAfterTheShortTimer) {
     FileSelectionWindow::Hooks hooks;
     hooks.positionByTimer = &hint;
     hooks.mainWindow = &main;
-    QPointer<FileSelectionWindow> w =
-        new FileSelectionWindow(FileSelectionModel("/d/a.torrent", files({{"a.mkv", 1}})), hooks);
+    QPointer<FileSelectionWindow> w = new FileSelectionWindow(
+        FileSelectionModel("/d/a.torrent", torrentWithPaths({{"a.mkv", 1}})), hooks);
     w->show();
     EXPECT_TRUE(hint);
     QTest::qWait(1100);
@@ -352,7 +332,7 @@ TEST_F(BtSelectWindow, OpensOverTheMainWindowOrTheScreensMiddle) {
         FileSelectionWindow::Hooks hooks;
         hooks.mainWindow = &main;
         QPointer<FileSelectionWindow> w = new FileSelectionWindow(
-            FileSelectionModel("/d/a.torrent", files({{"a.mkv", 1}})), hooks);
+            FileSelectionModel("/d/a.torrent", torrentWithPaths({{"a.mkv", 1}})), hooks);
         const QPoint wanted =
             mainShown ? main.frameGeometry().center() : main.screen()->availableGeometry().center();
         EXPECT_LE((w->frameGeometry().center() - wanted).manhattanLength(), 2);

@@ -8,34 +8,13 @@
 #include "upload/FileSelectionModel.h"
 #include "upload/FileTree.h"
 
+#include "TorrentListing.h"
+
 namespace fv {
 namespace {
 
-TorrentReadResult withPaths(const std::vector<std::pair<std::string, uint64_t>>& files) {
-    TorrentReadResult r;
-    r.status = 0;
-    r.multiFile = 1;
-    r.structure = TorrentStructure::Torrent;
-    for (const auto& [path, length] : files) {
-        TorrentFileEntry e;
-        e.index = int(r.entries.size());
-        e.fullPath = path;
-        e.length = length;
-        r.entries.push_back(e);
-    }
-    return r;
-}
-
-// 0..6 as the torrent lists them; the media files 0 to 4 are preselected.
-TorrentReadResult seasonPack() {
-    return withPaths({{"S01/E01.mkv", 100},
-                      {"S01/E01.srt", 10},
-                      {"S01/Extras/making-of.mkv", 1000},
-                      {"S02/E01.mkv", 200},
-                      {"S02/E01.srt", 20},
-                      {"S02/cover.jpg", 5},
-                      {"readme.txt", 1}});
-}
+using test::seasonPack;
+using test::torrentWithPaths;
 
 uint32_t folderNamed(const FileTree& t, QStringView name) {
     for (uint32_t n = t.fileCount(); n < t.nodeCount(); ++n)
@@ -69,7 +48,7 @@ TEST(FileTree, FoldersComeFromThePathsWithSummedSizes) {
     EXPECT_EQ(top, (std::vector<uint32_t>{s01, folderNamed(t, u"S02"), 6}));
     EXPECT_EQ(t.kind(5), FileKind::Image);
 
-    EXPECT_TRUE(FileTree::fromRead(withPaths({{"a.mkv", 1}, {"b.txt", 2}}), "x").flat());
+    EXPECT_TRUE(FileTree::fromRead(torrentWithPaths({{"a.mkv", 1}, {"b.txt", 2}}), "x").flat());
 }
 
 TEST(FileTree, OddPathsNeitherCrashNorMakeEmptyFolders) {
@@ -77,12 +56,13 @@ TEST(FileTree, OddPathsNeitherCrashNorMakeEmptyFolders) {
     for (int i = 0; i < 20000; ++i)
         deep += "d/";
     const FileTree t = FileTree::fromRead(
-        withPaths({{"a//b.mkv", 1}, {"/lead.txt", 2}, {deep + "bottom.mkv", 3}, {"", 4}}), "x");
+        torrentWithPaths({{"a//b.mkv", 1}, {"/lead.txt", 2}, {deep + "bottom.mkv", 3}, {"", 4}}),
+        "x");
     EXPECT_EQ(t.path(0), "a/b.mkv");
     EXPECT_EQ(t.path(1), "lead.txt");
     EXPECT_EQ(t.depth(2), 20000u);
     EXPECT_EQ(t.name(3), QString());
-    FileSelectionModel m("/t/x.torrent", withPaths({{deep + "bottom.mkv", 3}}));
+    FileSelectionModel m("/t/x.torrent", torrentWithPaths({{deep + "bottom.mkv", 3}}));
     m.setFilter("bottom");
     EXPECT_EQ(m.shownFileCount(), 1);
     m.toggle(m.tree().root());
