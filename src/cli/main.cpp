@@ -7,9 +7,11 @@
 #include "cli/CliOutput.h"
 #include "cli/CommandTable.h"
 #include "i18n/LanguageFile.h"
+#include "platform/FreedMemory.h"
 #include "platform/LanguageName.h"
 
 int main(int argc, char** argv) {
+    fv::keepHeapCompact();  // a watching fvctl runs for weeks
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("fvctl"));
     const fv::TextSet texts = fv::LanguageFile::textsFor(fv::LanguageName::read());

@@ -6,6 +6,13 @@
 
 namespace fv {
 
+// For a program that idles for weeks between bursts: one heap for all threads (a worker's
+// own heap keeps its top pages resident even after a trim), large blocks always mapped on
+// their own, and a heap top trimmed above a fixed size. Without the fixed sizes the C library
+// raises both after the first large block is freed (a torrent's bytes, say), and the next
+// burst's megabytes then stay in the heap. Call first thing in main, before any thread starts.
+void keepHeapCompact();
+
 // Cheap (a walk over the heaps' free lists); safe from any thread.
 void returnFreedMemory();
 

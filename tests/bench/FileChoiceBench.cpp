@@ -26,6 +26,7 @@
 #include "TestEnvironment.h"
 #include "UiThreadStallMeter.h"
 #include "app/startup/ProgramEntry.h"
+#include "platform/FreedMemory.h"
 #include "ui/main/RunningClient.h"
 #include "ui/windows/FileSelectionWindow.h"
 
@@ -181,6 +182,7 @@ std::optional<Round> oneRound(fv::ui::RunningClient& client, const QString& torr
 }  // namespace
 
 int main(int argc, char** argv) {
+    fv::keepHeapCompact();  // as ferrovane's main does
     QApplication app(argc, argv);
     fv::test::ScratchDir dir;
     qputenv("FV_DATA_DIR", dir.path().toUtf8());

@@ -11,6 +11,7 @@
 #include "app/startup/ProgramEntry.h"
 #include "platform/AppPaths.h"
 #include "platform/DebugLog.h"
+#include "platform/FreedMemory.h"
 #include "platform/QuitOnSignals.h"
 #include "platform/SingleInstance.h"
 #include "ui/main/RunningClient.h"
@@ -33,6 +34,7 @@ int runClient(QApplication& app, fv::SingleInstance& instance) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    fv::keepHeapCompact();
     if (!fv::DisplayCheck::usable(fv::DisplayCheck::current())) {
         std::fputs(fv::DisplayCheck::hint(QStringLiteral("ferrovane")).toLocal8Bit().constData(),
                    stderr);
