@@ -50,7 +50,7 @@ class FreedMemory : public ::testing::Test {
 TEST_F(FreedMemory, PagesFreedInsideTheHeapGoBackToTheSystem) {
     // Many small blocks, freed while a later block pins the heap's top: the C library keeps
     // their pages until it is asked to return them.
-    constexpr size_t kBlock = 16 * 1024;
+    constexpr size_t kBlock = size_t{16} * 1024;
     constexpr size_t kBlocks = 2560;  // 40 MB
     std::vector<char*> blocks;
     for (size_t i = 0; i < kBlocks; ++i) {
@@ -63,7 +63,7 @@ TEST_F(FreedMemory, PagesFreedInsideTheHeapGoBackToTheSystem) {
     fv::returnFreedMemory();
     const long after = residentPages();
     std::free(pin);
-    const long returnedMb = (before - after) * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+    const long returnedMb = (before - after) * sysconf(_SC_PAGESIZE) / (long{1024} * 1024);
     EXPECT_GE(returnedMb, 30) << "resident pages before " << before << ", after " << after;
 }
 
@@ -75,12 +75,14 @@ TEST_F(FreedMemory, LargeBlocksStayMappedOnTheirOwnAfterALargerOneWasFreed) {
             fv::keepHeapCompact();
             // Freeing a mapped 8 MB block would make the C library serve later blocks of up
             // to 8 MB from its heap, where their pages outlive them.
-            std::free(touched(8 * 1024 * 1024));
+            constexpr size_t kLarger = size_t{8} * 1024 * 1024;
+            constexpr size_t kLarge = size_t{512} * 1024;
+            std::free(touched(kLarger));
             const size_t mappedBefore = mallinfo2().hblkhd;
-            char* block = touched(512 * 1024);
+            char* block = touched(kLarge);
             const size_t mappedWith = mallinfo2().hblkhd;
             std::free(block);
-            std::_Exit(mappedWith >= mappedBefore + 512 * 1024 ? 0 : 1);
+            std::_Exit(mappedWith >= mappedBefore + kLarge ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
