@@ -11,6 +11,7 @@
 #include "cli/TestCommand.h"
 #include "cli/TorrentCommand.h"
 #include "cli/VersionCommand.h"
+#include "cli/WatchCommand.h"
 #include "platform/VersionInfo.h"
 
 namespace fv::cli {
@@ -55,6 +56,7 @@ CommandTable::CommandTable() {
     commands_.push_back(std::make_unique<TorrentCommand>());
     commands_.push_back(std::make_unique<TestCommand>());
     commands_.push_back(std::make_unique<SettingsCommand>());
+    commands_.push_back(std::make_unique<WatchCommand>());
     commands_.push_back(std::make_unique<DiscoverCommand>());
     commands_.push_back(std::make_unique<VersionCommand>());
 }

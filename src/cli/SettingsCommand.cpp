@@ -7,12 +7,14 @@
 #include "cli/CliSession.h"
 #include "cli/ConnectionEdit.h"
 #include "cli/RouterFailure.h"
+#include "cli/WatchEdit.h"
 #include "platform/AppPaths.h"
 #include "settings/FileTypeAssociation.h"
 #include "settings/RouterSettingsRead.h"
 #include "settings/RouterSettingsReply.h"
 #include "settings/RouterSettingsRules.h"
 #include "settings/RouterSettingsWrite.h"
+#include "settings/WatchSettings.h"
 
 namespace fv::cli {
 namespace {
@@ -48,6 +50,12 @@ struct Shown {
     std::vector<std::pair<QString, QString>> values;
 };
 
+Shown watchSection() {
+    WatchSettings settings;
+    WatchSettingsFile(WatchSettingsFile::defaultPath()).load(&settings);
+    return {QStringLiteral("watch"), WatchEdit::shown(settings)};
+}
+
 std::vector<Shown> sectionsOf(const ConnectionProfile& conn, const RouterBtSettings* bt,
                               const RouterNzbSettings* nzb) {
     std::vector<Shown> out;
@@ -74,6 +82,7 @@ std::vector<Shown> sectionsOf(const ConnectionProfile& conn, const RouterBtSetti
         }
         out.push_back(std::move(s));
     }
+    out.push_back(watchSection());
     return out;
 }
 
@@ -120,7 +129,11 @@ void SettingsCommand::configure(QCommandLineParser& parser) const {
                        "connection.ServerPort connection.UserName connection.Password "
                        "connection.RefreshSeconds connection.Remote (the stored connection); "
                        "connection.AssBt connection.AssNZB (1: this user's default program "
-                       "for .torrent / .nzb files, 0: not)."),
+                       "for .torrent / .nzb files, 0: not); watch.enabled=1|0, "
+                       "watch.downloads=1 (watch the Downloads folder), watch.add=PATH, "
+                       "watch.folder=PATH, watch.torrents=all|choose, watch.after=move|delete, "
+                       "watch.remove=PATH (the watched folders; torrents and after apply to the "
+                       "folder named before them)."),
         QStringLiteral("[set KEY=VALUE...]"));
 }
 
@@ -137,6 +150,17 @@ std::optional<std::vector<SettingsCommand::Change>> SettingsCommand::parseChange
         }
         const QString key = a.left(eq);
         const QString value = a.mid(eq + 1);
+        if (key.startsWith(WatchEdit::kPrefix)) {
+            const QString field = key.mid(WatchEdit::kPrefix.size());
+            if (!WatchEdit::knows(field)) {
+                *error =
+                    QStringLiteral("unknown settings key \"%1\"; see \"fvctl settings --help\"")
+                        .arg(key);
+                return std::nullopt;
+            }
+            changes.push_back({kWatch, field, value});
+            continue;
+        }
         const QLatin1String prefix(ConnectionEdit::kPrefix);
         if (key.startsWith(prefix)) {
             const QString field = key.mid(prefix.size());
@@ -184,7 +208,7 @@ std::optional<std::vector<SettingsCommand::Change>> SettingsCommand::parseChange
 void SettingsCommand::apply(const std::vector<Change>& changes, RouterBtSettings& bt,
                             RouterNzbSettings& nzb) {
     for (const Change& c : changes) {
-        if (c.kind == kConnection)
+        if (c.kind == kConnection || c.kind == kWatch)
             continue;  // the stored connection has keys of the same names
         for (const BtField& f : btFields())
             if (c.key == QLatin1String(f.key))
@@ -239,6 +263,28 @@ int SettingsCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
         if (connection.size() == changes.size())
             return kExitOk;
     }
+    std::vector<std::pair<QString, QString>> watch;
+    for (const Change& c : changes)
+        if (c.kind == kWatch)
+            watch.emplace_back(c.key, c.value);
+    if (!watch.empty()) {
+        const WatchSettingsFile file(WatchSettingsFile::defaultPath());
+        WatchSettings settings;
+        file.load(&settings);
+        if (const QString why = WatchEdit::apply(settings, watch); !why.isEmpty()) {
+            io.error(why + QStringLiteral("; nothing was changed"));
+            return kExitBadInput;
+        }
+        QString why;
+        if (!file.save(settings, &why)) {
+            io.error(QStringLiteral("the watch settings cannot be written: ") + why);
+            return kExitLocalFiles;
+        }
+        for (const auto& [key, value] : WatchEdit::shown(settings))
+            io.line(QStringLiteral("watch.%1 %2").arg(key, value));
+        if (connection.size() + watch.size() == changes.size())
+            return kExitOk;
+    }
 
     CliSession session;
     QString error;
@@ -268,7 +314,7 @@ int SettingsCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
         bool nzbChanged = false;
         bool peerPortHelpersGiven = false;
         for (const Change& c : changes) {
-            if (c.kind == kConnection)
+            if (c.kind == kConnection || c.kind == kWatch)
                 continue;
             (c.kind == RouterSettingsWrite::BitTorrent ? btChanged : nzbChanged) = true;
             peerPortHelpersGiven |=

@@ -1,7 +1,8 @@
 // fvctl settings [--json] and fvctl settings set KEY=VALUE ...: the connection of the settings
 // file and the router-side BitTorrent and NZB settings as the router reports them now; "set"
 // reads them, changes the named fields and writes back each kind that changed; a
-// "connection." key changes the stored connection in the settings file instead.
+// "connection." key changes the stored connection in the settings file instead, a "watch." key
+// the watched folders (FVWatch.json); neither needs the router.
 #pragma once
 
 #include <QStringList>
@@ -34,6 +35,8 @@ class SettingsCommand final : public CliCommand {
     };
     // A change of the stored connection ("connection.KEY=VALUE"), kept in the settings file.
     static constexpr int kConnection = 0;
+    // A change of the watched folders ("watch.KEY=VALUE"), kept in FVWatch.json.
+    static constexpr int kWatch = 100;
     static std::optional<std::vector<Change>> parseChanges(const QStringList& arguments,
                                                            QString* error, int* exitCode);
     // Applies the changes of one kind to the records.

@@ -71,9 +71,13 @@ for f in bin/ferrovane bin/fvctl bin/fv-routersim share/ferrovane/FV2Lang.ini \
          share/icons/hicolor/48x48/apps/com.ferrovane.Ferrovane.png \
          share/icons/hicolor/256x256/apps/com.ferrovane.Ferrovane.png \
          share/doc/ferrovane/copyright share/applications/com.ferrovane.Ferrovane.desktop \
-         share/man/man1/ferrovane.1.gz share/man/man1/fvctl.1.gz; do
+         share/man/man1/ferrovane.1.gz share/man/man1/fvctl.1.gz \
+         lib/systemd/user/ferrovane-watch.service; do
     [ -e "$usr/$f" ] || fail "the package does not install usr/$f"
 done
+unit=$usr/lib/systemd/user/ferrovane-watch.service
+grep -q '^ExecStart=fvctl watch$' "$unit" || fail "the watch unit does not run fvctl watch"
+grep -q '^WantedBy=default.target$' "$unit" || fail "the watch unit cannot be enabled"
 
 echo "== desktop-file-validate, appstreamcli, lintian"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the menu entry"

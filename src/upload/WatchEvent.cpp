@@ -1,0 +1,44 @@
+#include "upload/WatchEvent.h"
+
+namespace fv {
+
+QString watchEventText(const WatchEvent& e) {
+    using Kind = WatchEvent::Kind;
+    switch (e.kind) {
+        case Kind::Queued:
+            return e.movedTo.isEmpty()
+                       ? QStringLiteral("%1: queued; deleted from %2").arg(e.fileName, e.folder)
+                       : QStringLiteral("%1: queued; moved to %2").arg(e.fileName, e.movedTo);
+        case Kind::SetAside:
+            return QStringLiteral("%1: not queued, %2; renamed to %3")
+                .arg(e.fileName, watchProblemText(e.problem), e.movedTo);
+        case Kind::FolderMissing:
+            return QStringLiteral("%1: the folder is missing; watching again once it is back")
+                .arg(e.folder);
+        case Kind::FolderUnreadable:
+            return e.detail.isEmpty()
+                       ? QStringLiteral("%1: the folder cannot be read").arg(e.folder)
+                       : QStringLiteral("%1: files cannot be taken from the folder (%2)")
+                             .arg(e.folder, e.detail);
+        case Kind::FolderBack:
+            return QStringLiteral("%1: watching the folder again").arg(e.folder);
+        case Kind::QueueNotWritten:
+            return QStringLiteral(
+                       "%1: not queued, the queue file cannot be written (%2); the "
+                       "file stays in the folder")
+                .arg(e.fileName, e.detail);
+        case Kind::LeaveFailed:
+            return QStringLiteral("%1: queued, but it cannot leave the folder (%2)")
+                .arg(e.fileName, e.detail);
+        case Kind::WaitsForLinks:
+            return QStringLiteral(
+                       "%1: magnet links cannot be resolved by this version; the "
+                       "file stays in the folder")
+                .arg(e.fileName);
+        case Kind::ChoiceNeeded:
+            return QStringLiteral("%1: choose the files to download").arg(e.fileName);
+    }
+    return {};
+}
+
+}  // namespace fv

@@ -1,0 +1,78 @@
+// One look at a watched folder: every complete .torrent, .nzb (and .magnet) file in it is
+// copied into the data folder, queued in FVTask.xml and only then moved into "added" or
+// deleted; a damaged file is renamed aside, a repeat of a queued torrent too.
+//
+// The order makes a kill at any moment safe: the queued copy is named after the file it came
+// from (folder, name, size, time, inode and contents), so a later look that finds the same
+// file still in the folder finds its entry (or the mark written once the entry was saved)
+// and only finishes moving it; a file is queued once or not at all. Two processes never look
+// at one folder at once (FolderLock).
+//
+// Blocking file I/O; the window runs it on a worker thread, "fvctl watch" on its own.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "settings/WatchSettings.h"
+#include "upload/UploadQueueEntry.h"
+#include "upload/WatchEvent.h"
+#include "upload/WatchRules.h"
+
+namespace fv {
+
+class WatchPass {
+  public:
+    struct Options {
+        QString taskFilePath;  // FVTask.xml
+        QString spoolFolder;   // private folder of queued copies, in the data folder
+        // How long a file must keep its size and time before it is read.
+        qint64 quietMs = 1500;
+        std::function<qint64()> nowMs;  // steady clock
+        // Whether .magnet files can be resolved (they wait in the folder otherwise).
+        bool linksAvailable = false;
+        // The window opens the file choice for "choose" folders (ChoiceNeeded); without it
+        // a torrent of such a folder takes the choice's own preselection.
+        bool interactiveChoice = false;
+    };
+
+    explicit WatchPass(Options options);
+
+    struct Result {
+        std::vector<WatchEvent> events;
+        bool locked = false;     // another process was looking at the folder
+        bool unsettled = false;  // a file was still changing: look again soon
+        int queued = 0;
+    };
+    Result run(const WatchFolder& folder);
+
+    // The name of a file's queued copy's folder: one file in one folder, as it is now.
+    static QString spoolKey(const QString& folder, const QString& name, const QByteArray& bytes,
+                            qint64 size, qint64 modifiedMs, qint64 changedMs);
+    // Removes queued copies no queue entry names any more, once their file left its folder.
+    static constexpr qint64 kSpoolKeepMs = qint64(10) * 60 * 1000;
+    void sweepSpool(qint64 olderThanMs = kSpoolKeepMs);
+    // A file of a "choose" folder the user left without queuing is not offered again until
+    // it changes.
+    void declineChoice(const QString& spoolPath) { declined_.insert(spoolPath); }
+
+  private:
+    void look(const WatchFolder& folder, const QString& name, Result& result);
+    bool leave(const WatchFolder& folder, const QString& name, WatchEvent& event);
+    void setAside(const WatchFolder& folder, const QString& name, WatchProblem problem,
+                  Result& result);
+    std::set<QByteArray> queuedIdentities(const std::vector<UploadQueueEntry>& entries);
+
+    Options options_;
+    std::map<QString, SettleTracker> settle_;  // per folder
+    std::map<QString, int> folderState_;       // last told folder problem per folder
+    std::set<QString> told_;                   // magnet files already told about
+    std::set<QString> declined_;
+    std::map<QString, std::pair<qint64, QByteArray>> identityCache_;  // path -> (mtime, id)
+};
+
+}  // namespace fv

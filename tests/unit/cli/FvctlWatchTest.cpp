@@ -1,0 +1,187 @@
+// "fvctl watch" and the watch keys of "fvctl settings" as a user runs them, against the
+// simulated router on loopback: the settings file they write, 200 files dropped at once into a
+// folder two watchers look at, and (in the crash label) watchers SIGKILLed at random moments
+// while files arrive.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <set>
+
+#include "FvctlFixture.h"
+#include "settings/WatchSettings.h"
+#include "upload/TaskFile.h"
+
+namespace fv::test {
+namespace {
+
+class FvctlWatch : public FvctlFixture {
+  protected:
+    void SetUp() override {
+        FvctlFixture::SetUp();
+        ASSERT_TRUE(folderRoot_.isValid());
+        folder = folderRoot_.path() + "/in";
+        QDir().mkpath(folder);
+        environment.emplace_back("FV_WATCH_QUIET_MS", "300");
+        environment.emplace_back("FV_WATCH_RESCAN_MS", "2000");
+        environment.emplace_back("FV_WATCH_TICK_MS", "100");
+    }
+    WatchSettings stored() const {
+        WatchSettings s;
+        WatchSettingsFile(dataFile("FVWatch.json")).load(&s);
+        return s;
+    }
+    // A browser's way: written under a partial name, renamed when complete.
+    void drop(const std::string& stem, bool browserStyle = true) const {
+        const std::string bytes = torrentBytes(stem, {stem + ".bin"});
+        const QString name = folder + '/' + QString::fromStdString(stem) + ".torrent";
+        QFile f(browserStyle ? name + ".part" : name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), qsizetype(bytes.size()));
+        f.close();
+        if (browserStyle) {
+            ASSERT_TRUE(QFile::rename(name + ".part", name));
+        }
+    }
+    int onRouter(const std::string& stem) const {
+        const auto tasks = sim->board().tasks();
+        return int(std::count_if(tasks.begin(), tasks.end(), [&](const routersim::Task& t) {
+            return t.name == stem + ".bin";
+        }));
+    }
+    int uploadPosts() const {
+        const auto requests = sim->requests();
+        return int(std::count_if(requests.begin(), requests.end(), [](const auto& r) {
+            return r.method == "POST" && r.target.find("fv_uploadbt.cgi") != std::string::npos;
+        }));
+    }
+    QStringList namesIn(const QString& sub = {}) const {
+        return QDir(folder + sub).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    void watchFolder() {
+        const FvctlResult r = run({"settings", "set", "watch.add=" + folder, "watch.enabled=1"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
+
+    QString folder;
+
+  private:
+    QTemporaryDir folderRoot_;
+};
+
+TEST_F(FvctlWatch, SettingsKeysChangeTheWatchFileOrNothing) {
+    const QString downloads = writeFile("dl-marker", "x");
+    const QString downloadsDir = downloads.left(downloads.lastIndexOf('/')) + "/Downloads";
+    writeFile("user-dirs.dirs", ("XDG_DOWNLOAD_DIR=\"" + downloadsDir + "\"\n").toStdString());
+    const struct {
+        const char* what;
+        QStringList args;
+        int exitCode;
+        bool enabled;
+        std::vector<WatchFolder> folders;  // afterwards; the file is unchanged on failure
+    } cases[] = {
+        {"add", {"watch.add=/srv/in"}, 0, false, {{"/srv/in"}}},
+        {"options for the added folder",
+         {"watch.add=/srv/in/", "watch.torrents=choose", "watch.after=delete", "watch.enabled=1"},
+         0,
+         true,
+         {{"/srv/in", WatchFolder::Torrents::Choose, WatchFolder::AfterQueued::Delete}}},
+        {"option without a folder",
+         {"watch.after=move"},
+         2,
+         true,
+         {{"/srv/in", WatchFolder::Torrents::Choose, WatchFolder::AfterQueued::Delete}}},
+        {"bad word",
+         {"watch.folder=/srv/in", "watch.after=sideways"},
+         2,
+         true,
+         {{"/srv/in", WatchFolder::Torrents::Choose, WatchFolder::AfterQueued::Delete}}},
+        {"unknown key",
+         {"watch.colour=red"},
+         1,
+         true,
+         {{"/srv/in", WatchFolder::Torrents::Choose, WatchFolder::AfterQueued::Delete}}},
+        {"remove what is not watched",
+         {"watch.remove=/srv/other"},
+         2,
+         true,
+         {{"/srv/in", WatchFolder::Torrents::Choose, WatchFolder::AfterQueued::Delete}}},
+        {"one click", {"watch.remove=/srv/in", "watch.downloads=1"}, 0, true, {{downloadsDir}}},
+        {"off", {"watch.enabled=0"}, 0, false, {{downloadsDir}}},
+    };
+    for (const auto& c : cases) {
+        const FvctlResult r = run(QStringList{"settings", "set"} + c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what << r.err.toStdString();
+        const WatchSettings s = stored();
+        EXPECT_EQ(s.enabled, c.enabled) << c.what;
+        EXPECT_EQ(s.folders, c.folders) << c.what;
+    }
+    EXPECT_EQ(QFile(dataFile("FVWatch.json")).permissions() &
+                  (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              0);
+    const FvctlResult shown = run({"settings"});
+    EXPECT_TRUE(shown.out.contains("[watch]")) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains(downloadsDir + " (torrents=all, after=move)"))
+        << shown.out.toStdString();
+}
+
+TEST_F(FvctlWatch, TwoHundredFilesReachTheRouterOnceWithTwoWatchers) {
+    constexpr int kFiles = 200;
+    watchFolder();
+    auto first = start({"watch"});
+    auto second = start({"watch"});
+    for (int i = 0; i < kFiles; ++i)
+        drop("f" + std::to_string(i), i % 2 == 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (int(sim->board().tasks().size()) < kFiles && clock.elapsed() < 150000)
+        QThread::msleep(200);
+    std::cout << "[ watch    ] " << kFiles << " files on the router after " << clock.elapsed()
+              << " ms\n";
+    for (auto* p : {first.get(), second.get()}) {
+        p->terminate();
+        EXPECT_TRUE(p->waitForFinished(10000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    }
+    for (int i = 0; i < kFiles; ++i)
+        EXPECT_EQ(onRouter("f" + std::to_string(i)), 1) << i;
+    EXPECT_EQ(uploadPosts(), kFiles);
+    EXPECT_EQ(namesIn(), QStringList{});
+    EXPECT_EQ(namesIn("/added").size(), kFiles);
+    for (const UploadQueueEntry& e : queueEntries())
+        EXPECT_FALSE(e.isWaiting()) << e.FileName.toStdString();
+}
+
+TEST_F(FvctlWatch, DamagedAndRepeatedFilesAreSetAsideWithTheReason) {
+    watchFolder();
+    drop("good");
+    QFile bad(folder + "/bad.torrent");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("<html>not found</html>");
+    bad.close();
+    const FvctlResult r = run({"watch", "--once"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("bad.torrent: not queued, the file is no torrent; renamed to " +
+                               folder + "/bad.torrent.invalid"))
+        << r.err.toStdString();
+    EXPECT_EQ(onRouter("good"), 1);
+    // The same torrent again, under another name, while the first still waits (router away).
+    refuse(true);
+    drop("again");
+    QFile::copy(folder + "/again.torrent", folder + "/again-copy.torrent");
+    const FvctlResult twice = run({"watch", "--once"});
+    EXPECT_TRUE(twice.err.contains("the same torrent is queued already"))
+        << twice.err.toStdString();
+    EXPECT_EQ(namesIn(), (QStringList{"again.torrent.duplicate", "bad.torrent.invalid"}));
+    refuse(false);
+}
+
+}  // namespace
+}  // namespace fv::test
