@@ -14,11 +14,14 @@
 #include "platform/FreedMemory.h"
 #include "platform/QuitOnSignals.h"
 #include "platform/SingleInstance.h"
+#include "ui/main/RepaintRecorder.h"
 #include "ui/main/RunningClient.h"
 
 namespace {
 
 int runClient(QApplication& app, fv::SingleInstance& instance) {
+    // Benchmarks only: what each repaint covered, when FV_PAINT_LOG names a file.
+    const auto repaints = fv::ui::RepaintRecorder::logFromEnvironment();
     fv::ui::RunningClient client(fv::StartupEnvironment::system(), app.arguments());
     if (!client.start())
         return 1;
