@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/DebugLog.h"
+#include "tasks/TaskCells.h"
 
 namespace fv {
 namespace {
@@ -15,6 +16,20 @@ bool sameTask(const TaskListRow& a, const TaskListRow& b) {
     if (a.isUploadRow() && b.isUploadRow() && a.queueEntryId != 0)
         return a.queueEntryId == b.queueEntryId;
     return a.caption.compare(b.caption, Qt::CaseInsensitive) == 0;
+}
+
+// The columns of one task whose shown values differ: its texts, the status's colour (by
+// state) and every column's colour while the row is stale.
+uint32_t changedColumns(const TaskListRow& before, const TaskListRow& after) {
+    if (before.stale != after.stale)
+        return (1u << TaskListRow::kShownColumnCount) - 1;
+    uint32_t columns = 0;
+    for (int c = 0; c < TaskListRow::kShownColumnCount; ++c)
+        if (TaskCells::text(before, c) != TaskCells::text(after, c))
+            columns |= 1u << c;
+    if (before.state() != after.state())
+        columns |= 1u << TaskListRow::Status;
+    return columns;
 }
 
 }  // namespace
@@ -41,10 +56,40 @@ void TaskListModel::replaceRows(std::vector<TaskListRow> rows) {
     std::optional<TaskListRow> selected;
     if (validRow(selectedRow_))
         selected = row(selectedRow_);
+    const int32_t selectedBefore = selectedRow_;
+    std::vector<TaskListRow> before = std::move(rows_);
     rows_ = std::move(rows);
     reorder(selected ? &*selected : nullptr);
-    changed();
+    // Inside a group the change joins the group's one full repaint.
+    const std::optional<CellChanges> cells = updateDepth_ == 0 && selectedRow_ == selectedBefore
+                                                 ? changedCells(before, rows_)
+                                                 : std::nullopt;
+    if (!cells) {
+        changed();
+    } else if (!cells->empty()) {
+        ++revision_;
+        emit cellsChanged(*cells);
+    }
     emit rebuilt();
+}
+
+std::optional<CellChanges> TaskListModel::changedCells(const std::vector<TaskListRow>& before,
+                                                       const std::vector<TaskListRow>& after) {
+    if (before.size() != after.size())
+        return std::nullopt;
+    CellChanges changes;
+    for (size_t i = 0; i < after.size(); ++i) {
+        const TaskListRow& a = before[i];
+        const TaskListRow& b = after[i];
+        // Another task in this place (or a row that names none): the rows moved.
+        if (a.caption.isEmpty() || !sameTask(a, b))
+            return std::nullopt;
+        if (a == b)
+            continue;
+        if (const uint32_t columns = changedColumns(a, b))
+            changes.push_back({static_cast<int>(i), columns});
+    }
+    return changes;
 }
 
 TaskOrder TaskListModel::order() const {

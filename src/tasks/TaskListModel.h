@@ -2,15 +2,18 @@
 // a time, with its selection, scroll position and the ordering on a column title click. The
 // order a title click chose holds for every later list the refresh delivers, and the
 // selection stays with its task (not with its row number) whatever the order does.
-// UI thread only; rowsChanged() is the one repaint request per change.
+// UI thread only; rowsChanged() is the one repaint request per change, or cellsChanged() when a
+// refresh only changed some cells' values.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "tasks/ChangedCells.h"
 #include "tasks/TaskListRow.h"
 #include "tasks/TaskOrder.h"
 
@@ -31,8 +34,13 @@ class TaskListModel : public QObject {
 
     // The rebuild after a refresh: the rows in report order, then in the chosen order if
     // there is one; the selected task stays selected where it went, and a task that is gone
-    // leaves no selection.
+    // leaves no selection. When the same tasks stand in the same order as before, only the
+    // cells whose values changed are announced (cellsChanged, or nothing when none did).
     void replaceRows(std::vector<TaskListRow> rows);
+    // The cells that show other values in `after` than in `before`, row by row; none when the
+    // two do not hold the same tasks in the same order (everything is to be redrawn then).
+    static std::optional<CellChanges> changedCells(const std::vector<TaskListRow>& before,
+                                                   const std::vector<TaskListRow>& after);
     void appendRow(TaskListRow row);
     void removeRow(int index);
     void clear();
@@ -79,7 +87,10 @@ class TaskListModel : public QObject {
                            bool descending);
 
   signals:
+    // Rows came or went, their order or the view changed: everything is to be redrawn.
     void rowsChanged();
+    // A refresh changed only these cells (model rows); rows, order and view are as they were.
+    void cellsChanged(const fv::CellChanges& changes);
     // After replaceRows: a refresh delivered a new list (selection and scrolling do not).
     void rebuilt();
 

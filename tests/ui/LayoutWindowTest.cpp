@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,6 +25,7 @@
 #include "i18n/MessageTexts.h"
 #include "platform/Clock.h"
 #include "tasks/TaskListModel.h"
+#include "ui/main/RepaintRecorder.h"
 #include "ui/main/RunningClient.h"
 #include "ui/windows/MainTray.h"
 #include "ui/windows/MainWindow.h"
@@ -245,6 +248,68 @@ TEST_F(LayoutWindow, AnIdleListRepaintsNothing) {
     QTest::qWait(3500);
     EXPECT_GE(requestsWith("fv_print_status"), fetches + 2) << "the refreshes went on";
     EXPECT_EQ(list.count(), 0);
+}
+
+// A refresh that changes one task's download speed repaints that task's speed and time left
+// and the plot's lines, nothing else: not the other rows, the titles, the card, the buttons or
+// the plot's title and legend. And what the partial repaints leave on the screen is what a
+// full repaint draws.
+TEST_F(LayoutWindow, ARefreshRepaintsOnlyTheCellsItChanged) {
+    for (int i = 0; i < 8; ++i)
+        addTask(std::to_string(i + 1), "busy" + std::to_string(i) + ".iso", "Downloading",
+                (i + 1) * 10 * 1024);
+    ManualClock clock;
+    launch(&clock);
+    ASSERT_NO_FATAL_FAILURE(waitForRebuild());
+    ASSERT_TRUE(waitFor([&] { return cell("Name", 3) == "busy2.iso"; }));
+    QTest::qWait(1500);  // the first ticks draw the rows
+    QWidget& window = client->window();
+    QRegion repainted;
+    ui::RepaintRecorder recorder([&](const ui::RepaintRecorder::Repaint& r) {
+        if (r.window == window.objectName())
+            repainted += r.region;
+    });
+    const QString speedBefore = cell("DLSp", 3);
+    const QString leftBefore = cell("TimeLeft", 3);
+    routersim::Task third = *sim.board().find("3");
+    third.downBytesPerSec = 75 * 1024;
+    ASSERT_TRUE(sim.board().replace(third));
+    ASSERT_TRUE(waitFor([&] { return cell("DLSp", 3) != speedBefore; }));
+    EXPECT_NE(cell("TimeLeft", 3), leftBefore);
+    QTest::qWait(1200);  // the repaint, and the next refresh and tick
+
+    auto inWindow = [&](const QString& name, const QRect& r) {
+        QWidget* w = find(name);
+        return w ? QRect(w->mapTo(&window, r.topLeft()), r.size()) : QRect();
+    };
+    auto whole = [&](const QString& name) {
+        QWidget* w = find(name);
+        return w ? inWindow(name, w->rect()) : QRect();
+    };
+    auto* plot = find<ui::SpeedPlot>("SpeedPlot_Main");
+    ASSERT_NE(plot, nullptr);
+    const QRegion allowed =
+        QRegion(whole("lab_FVPageInfoLVDLSp_3")) + whole("lab_FVPageInfoLVTimeLeft_3") +
+        inWindow("SpeedPlot_Main", plot->plotArea().adjusted(-1, -1, 1, 1).toAlignedRect());
+    QStringList outside;
+    for (const QRect& r : repainted - allowed)
+        outside
+            << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    EXPECT_TRUE(outside.isEmpty()) << "repainted beyond the changed cells and the plot's lines: "
+                                   << outside.join("; ").toStdString();
+    EXPECT_TRUE(repainted.intersects(whole("lab_FVPageInfoLVDLSp_3")));
+
+    // The screen's copy has the rounded corners laid on black; so is the full repaint here.
+    auto onBlack = [](const QImage& image) {
+        QImage out(image.size(), QImage::Format_RGB32);
+        out.fill(Qt::black);
+        QPainter(&out).drawImage(0, 0, image);
+        return out;
+    };
+    const QImage shown = onBlack(window.screen()->grabWindow(window.winId()).toImage());
+    const QImage full = onBlack(window.grab().toImage());
+    ASSERT_EQ(shown.size(), full.size());
+    EXPECT_TRUE(shown == full) << "the partial repaints left other pixels than a full repaint";
 }
 
 // Column widths, the sort, the filter and the window's place come back after a restart;

@@ -16,19 +16,34 @@ void TaskLinesView::paint(const TaskRowSource& rows) {
     const int count = rows.rowCount();
     for (int n = 0; n < lineCount(); ++n) {
         const int row = topRow_ + n;
-        if (row < 0 || row >= count)
-            continue;
-        const TaskListRow* task = rows.task(row);
-        if (!task)
-            continue;
-        ShownLine& l = lines_[n];
-        for (int c = 0; c < kColumnCount; ++c)
-            l.texts[c] = TaskCells::text(*task, c);
-        l.state = task->state();
-        l.picture = ProgressPicture::index(task->progress);
-        l.acceptsInput = true;
-        l.stale = task->stale;
+        if (row >= 0 && row < count)
+            fillLine(n, rows.task(row));
     }
+}
+
+CellChanges TaskLinesView::paintChanged(const TaskRowSource& rows, const CellChanges& changes) {
+    CellChanges lines;
+    for (const ChangedCells& change : changes) {
+        const int n = change.row - topRow_;
+        if (n < 0 || n >= lineCount() || change.row >= rows.rowCount())
+            continue;
+        if (fillLine(n, rows.task(change.row)))
+            lines.push_back({n, change.columns});
+    }
+    return lines;
+}
+
+bool TaskLinesView::fillLine(int n, const TaskListRow* task) {
+    if (!task)
+        return false;
+    ShownLine& l = lines_[size_t(n)];
+    for (int c = 0; c < kColumnCount; ++c)
+        l.texts[c] = TaskCells::text(*task, c);
+    l.state = task->state();
+    l.picture = ProgressPicture::index(task->progress);
+    l.acceptsInput = true;
+    l.stale = task->stale;
+    return true;
 }
 
 void TaskLinesView::clearLines() {

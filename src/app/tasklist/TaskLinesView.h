@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/tasklist/TaskRowSource.h"
+#include "tasks/ChangedCells.h"
 
 namespace fv {
 
@@ -43,6 +44,9 @@ class TaskLinesView {
 
     // Fills the lines from topRow; lines past the model's end keep what they showed.
     void paint(const TaskRowSource& rows);
+    // Refills only the lines that show a changed row; returns them as lines (0-based) with
+    // the columns that changed.
+    CellChanges paintChanged(const TaskRowSource& rows, const CellChanges& changes);
     void clearLines();
     void clearHighlight() { highlightLine_ = -1; }
     // Selection none, top row 0, lines and highlight cleared.
@@ -73,6 +77,8 @@ class TaskLinesView {
     bool selectRow(int row, int rowCount);
 
   private:
+    // Line n shows task; false (the line kept) for none.
+    bool fillLine(int n, const TaskListRow* task);
     bool selectAndReveal(int row, int rowCount);
     int maxTop(int rowCount) const { return rowCount > lineCount() ? rowCount - lineCount() : 0; }
 

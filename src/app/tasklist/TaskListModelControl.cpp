@@ -31,6 +31,24 @@ int TaskListModelControl::shownIndex(int row) const {
     return it == shown.end() ? -1 : static_cast<int>(it - shown.begin());
 }
 
+std::optional<CellChanges> TaskListModelControl::shownChanges(const CellChanges& changes) const {
+    if (!filter_.active())
+        return changes;
+    constexpr uint32_t kFilterInputs = (1u << TaskListRow::FileName) | (1u << TaskListRow::Status);
+    std::vector<int> shownAt(size_t(model_.rowCount()), -1);
+    const std::vector<int> rows = shownRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        shownAt[size_t(rows[i])] = static_cast<int>(i);
+    CellChanges shown;
+    for (const ChangedCells& change : changes) {
+        if (change.columns & kFilterInputs)
+            return std::nullopt;
+        if (change.row >= 0 && change.row < model_.rowCount() && shownAt[size_t(change.row)] >= 0)
+            shown.push_back({shownAt[size_t(change.row)], change.columns});
+    }
+    return shown;
+}
+
 const TaskListRow* TaskListModelControl::task(int row) const {
     const int m = modelRow(row);
     return model_.validRow(m) ? &model_.row(m) : nullptr;

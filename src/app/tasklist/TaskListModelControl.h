@@ -3,6 +3,7 @@
 // hands back is turned into the model's own, so the commands act on the row the user chose.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "app/tasklist/TaskListControl.h"
@@ -31,6 +32,10 @@ class TaskListModelControl final : public TaskListControl {
     // After a rebuild the kept selection index may point at a row the filter hides; the
     // commands must not act on a row the user cannot see, so it is deselected.
     void dropHiddenSelection();
+    // A refresh's changed cells as the window shows its rows: model rows turned into shown
+    // ones, hidden rows left out. None when the change may move rows in or out of the filter
+    // (a name or status changed while it is on): the window redraws everything then.
+    std::optional<CellChanges> shownChanges(const CellChanges& changes) const;
     // The model's index of shown row `row`; -1 when out of range. Without a filter the
     // index is the model's own, also past the end (the selection may point there).
     int modelRow(int row) const;

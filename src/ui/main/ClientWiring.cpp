@@ -82,6 +82,13 @@ ClientWiring::ClientWiring(MainWindow& window, ClientCore& core)
     window_.setRemoteMode([this] { return ConnectionCommit::isRemote(core_.setupForm()); });
     wireTaskView();
     connect(&core_.model(), &TaskListModel::rowsChanged, &window_, &MainWindow::rowsChanged);
+    connect(&core_.model(), &TaskListModel::cellsChanged, &window_,
+            [this](const CellChanges& changes) {
+                if (const auto shown = control_.shownChanges(changes))
+                    window_.cellsChanged(*shown);
+                else
+                    window_.rowsChanged();
+            });
     connect(&core_.model(), &TaskListModel::rebuilt, &window_, [this] {
         control_.dropHiddenSelection();
         window_.recordSpeeds();

@@ -445,12 +445,20 @@ void MainWindow::rowsChanged() {
                         TransferDigest::activeCount(rows_->allRows()));
 }
 
+void MainWindow::cellsChanged(const CellChanges& changes) {
+    if (!rows_)
+        return;
+    list_->showChangedCells(changes);
+    tray_->setTransfers(TransferDigest::totalsKBps(rows_->allRows()),
+                        TransferDigest::activeCount(rows_->allRows()));
+}
+
 void MainWindow::recordSpeeds() {
     if (!rows_)
         return;
     const auto totals = TransferDigest::totalsKBps(rows_->allRows());
     history_.add(clock_->nowMs(), totals.down, totals.up);
-    plot_->update();
+    plot_->samplesAdded();
 }
 
 LayoutState MainWindow::layoutState() const {
@@ -709,16 +717,21 @@ void MainWindow::resetButtons() {
 
 void MainWindow::paintEvent(QPaintEvent* event) {
     // The children are transparent: each of their repaints paints this part of the window
-    // first, so only what the dirty part touches is drawn.
-    const QRect dirty = event->rect();
+    // first, so only what the dirty part touches is drawn. The dirty part is often a few cells
+    // far apart; each of its rectangles is drawn on its own, as their common bounds would
+    // reach the card's rounded edge and draw the whole card.
     QPainter p(this);
-    Skin::drawWindowPart(p, rect(), kRadius, kHeaderHeight, dirty);
-    // The status lines sit on a card of their own under the list.
     const int dy = (listLines() - SkinnedTaskList::kLines) * SkinnedTaskList::kLineHeight;
     const qreal cardRadius = 8;
     const QRectF card(kMargin - 0.5, kStatusTop - 6.5 + dy, width() - kWidth + 650, 80);
-    Skin::drawCardPart(p, card, cardRadius, dirty);
-    size_grip::draw(p, size());
+    for (const QRect& dirty : event->region()) {
+        p.save();
+        p.setClipRect(dirty);
+        Skin::drawWindowPart(p, rect(), kRadius, kHeaderHeight, dirty);
+        Skin::drawCardPart(p, card, cardRadius, dirty);
+        size_grip::draw(p, size());
+        p.restore();
+    }
 }
 
 Qt::Edges MainWindow::resizeEdges(QPoint pos) const {

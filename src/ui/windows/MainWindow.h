@@ -18,6 +18,7 @@
 #include "i18n/MessageTexts.h"
 #include "platform/Clock.h"
 #include "platform/Timer.h"
+#include "tasks/ChangedCells.h"
 #include "tasks/TaskFilter.h"
 #include "ui/skin/WindowDrag.h"
 
@@ -69,6 +70,8 @@ class MainWindow : public QWidget {
     // The rows to draw; call rowsChanged() after each change of the model.
     void setTaskList(TaskListControl* list);
     void rowsChanged();
+    // A refresh changed only these cells of the shown rows.
+    void cellsChanged(const CellChanges& changes);
     void setViewAction(TaskViewAction* action) { viewAction_ = action; }
     void setShareLookup(ShareLookup* share) { share_ = share; }
     void setRemoteMode(std::function<bool()> isRemote) { isRemote_ = std::move(isRemote); }

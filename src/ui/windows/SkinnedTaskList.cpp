@@ -335,32 +335,56 @@ void SkinnedTaskList::announceState() {
     emit viewStateChanged(view_.topRow(), view_.selectedRow());
 }
 
+void SkinnedTaskList::showChangedCells(const CellChanges& changes) {
+    if (!rows_)
+        return;
+    // The tick that had drawn everything up to this change needs not read the rows again.
+    const std::optional<uint64_t> revision = rows_->revision();
+    const bool tickWasCurrent =
+        lastTick_ && lastTick_->revision && revision && *lastTick_->revision + 1 == *revision;
+    for (const ChangedCells& line : view_.paintChanged(*rows_, changes))
+        renderCells(line.row, line.columns);
+    if (tickWasCurrent)
+        lastTick_->revision = revision;
+}
+
 void SkinnedTaskList::render() {
+    constexpr uint32_t kAllColumns = (1u << kColumnCount) - 1;
     for (int n = 0; n < lineCount(); ++n) {
         const ShownLine& shown = view_.line(n);
         Line& line = lines_[n];
-        for (int k = 0; k < kColumnCount; ++k) {
-            line.labels[k]->setText(k == kColStatus ? statusWords_.statusWord(shown.texts[k])
-                                                    : shown.texts[k]);
-            // Runs every second for every line: only a change of colour touches the palette.
-            const QColor colour = shown.stale       ? Skin::staleInk()
-                                  : k == kColStatus ? statusColour(shown.state)
-                                                    : Skin::ink();
-            if (line.labels[k]->palette().color(QPalette::WindowText) != colour) {
-                QPalette pal = line.labels[k]->palette();
-                pal.setColor(QPalette::WindowText, colour);
-                line.labels[k]->setPalette(pal);
-            }
-        }
-        line.progress->setDimmed(shown.stale);
-        line.progress->setPicture(
-            shown.picture >= 0 ? std::optional<Skin::Picture>(Skin::signalPicture(shown.picture))
-                               : std::nullopt);
+        renderCells(n, kAllColumns);
         line.image->setPicture(view_.highlightedLine() == n
                                    ? std::optional<Skin::Picture>(Skin::Picture::ListLineHighlight)
                                    : std::nullopt);
         if (line.image->property("acceptsInput") != QVariant(shown.acceptsInput))
             line.image->setProperty("acceptsInput", shown.acceptsInput);
+    }
+}
+
+void SkinnedTaskList::renderCells(int n, uint32_t columns) {
+    const ShownLine& shown = view_.line(n);
+    Line& line = lines_[size_t(n)];
+    for (int k = 0; k < kColumnCount; ++k) {
+        if (!(columns & (1u << k)))
+            continue;
+        line.labels[k]->setText(k == kColStatus ? statusWords_.statusWord(shown.texts[k])
+                                                : shown.texts[k]);
+        // Runs every second for every line: only a change of colour touches the palette.
+        const QColor colour = shown.stale       ? Skin::staleInk()
+                              : k == kColStatus ? statusColour(shown.state)
+                                                : Skin::ink();
+        if (line.labels[k]->palette().color(QPalette::WindowText) != colour) {
+            QPalette pal = line.labels[k]->palette();
+            pal.setColor(QPalette::WindowText, colour);
+            line.labels[k]->setPalette(pal);
+        }
+    }
+    if (columns & (1u << kColProgress)) {
+        line.progress->setDimmed(shown.stale);
+        line.progress->setPicture(
+            shown.picture >= 0 ? std::optional<Skin::Picture>(Skin::signalPicture(shown.picture))
+                               : std::nullopt);
     }
 }
 
@@ -586,20 +610,46 @@ void SkinnedTaskList::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void SkinnedTaskList::paintEvent(QPaintEvent*) {
+void SkinnedTaskList::paintEvent(QPaintEvent* event) {
+    // A refresh repaints the few cells whose texts changed, scattered over the lines. Each
+    // dirty rectangle is drawn on its own, clipped to itself, and only with what reaches it: a
+    // rule drawn across the whole list under a clip of many rectangles costs more than all
+    // the cells together.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    for (const QRect& dirty : event->region()) {
+        p.save();
+        p.setClipRect(dirty);
+        paintPart(p, dirty);
+        p.restore();
+    }
+}
+
+void SkinnedTaskList::paintPart(QPainter& p, const QRect& dirty) {
     const int view = viewportWidth();
     const QRectF titles(0, 0, view + SkinScrollBar::kThickness, kTitleHeight);
-    QLinearGradient g(titles.topLeft(), titles.bottomLeft());
-    g.setColorAt(0, QColor(0xfb, 0xfc, 0xfd));
-    g.setColorAt(1, QColor(0xe9, 0xee, 0xf3));
-    p.fillRect(titles, g);
-    p.fillRect(QRect(0, kTitleHeight, view, lineCount() * kLineHeight), Qt::white);
+    const bool inTitles = dirty.intersects(titles.toAlignedRect());
+    if (inTitles) {
+        QLinearGradient g(titles.topLeft(), titles.bottomLeft());
+        g.setColorAt(0, QColor(0xfb, 0xfc, 0xfd));
+        g.setColorAt(1, QColor(0xe9, 0xee, 0xf3));
+        p.fillRect(titles, g);
+    }
+    const QRect linesArea(0, kTitleHeight, view, lineCount() * kLineHeight);
+    if (dirty.intersects(linesArea))
+        p.fillRect(linesArea, Qt::white);
+    // Each rule only over the dirty part, reaching past it so that its ends (square caps)
+    // stay outside the clip unless they are the list's own ends.
+    const qreal from = std::max(0, dirty.left() - 2);
+    const qreal to = std::min(view, dirty.right() + 3);
     p.setPen(QPen(Skin::lineRule(), 1));
-    for (int n = 1; n <= lineCount(); ++n)
-        p.drawLine(QPointF(0, lineTop(n) + kLineHeight - 0.5),
-                   QPointF(view, lineTop(n) + kLineHeight - 0.5));
+    for (int n = 1; n <= lineCount(); ++n) {
+        const int y = lineTop(n) + kLineHeight - 1;
+        if (from < to && y >= dirty.top() - 1 && y <= dirty.bottom() + 1)
+            p.drawLine(QPointF(from, y + 0.5), QPointF(to, y + 0.5));
+    }
+    if (!inTitles)
+        return;
     p.setPen(QPen(QColor(0xc9, 0xd3, 0xde), 1));
     p.drawLine(QPointF(0, kTitleHeight - 0.5), QPointF(titles.right(), kTitleHeight - 0.5));
     if (sortIndicator_ && sortIndicator_->column >= 0 && sortIndicator_->column < kColumnCount) {
@@ -614,7 +664,7 @@ void SkinnedTaskList::paintEvent(QPaintEvent*) {
         arrow.lineTo(right - kArrowWidth / 2.0, mid + tip);
         arrow.closeSubpath();
         p.save();
-        p.setClipRect(QRect(0, 0, view, kTitleHeight));
+        p.setClipRect(QRect(0, 0, view, kTitleHeight), Qt::IntersectClip);
         p.fillPath(arrow, Skin::mutedInk());
         p.restore();
     }

@@ -19,6 +19,7 @@
 #include "i18n/ClientTexts.h"
 
 class QLabel;
+class QPainter;
 
 namespace fv::ui {
 
@@ -40,6 +41,9 @@ class SkinnedTaskList : public QWidget {
     void setRows(const TaskRowSource* rows);
     // Paint from topRow, place the thumb, redraw the highlight.
     void paintFromTop();
+    // A refresh changed only these cells (rows as shown): their labels alone are set, so only
+    // their rectangles repaint.
+    void showChangedCells(const CellChanges& changes);
     // TimerBlackLV.
     void timerTick();
     // selectedRow -1, topRow 0, lines and highlight cleared, bars recomputed.
@@ -104,10 +108,14 @@ class SkinnedTaskList : public QWidget {
         SkinImage* progress = nullptr;
     };
 
+    // The part of the list inside `dirty`, with the painter clipped to it.
+    void paintPart(QPainter& p, const QRect& dirty);
     void buildTitles();
     void addLine();
     void layoutColumns();
     void render();
+    // The labels of line n (0-based) in `columns`, with the progress picture among them.
+    void renderCells(int n, uint32_t columns);
     void updateVerticalBar();
     void updateHorizontalBar();
     void scrolled(bool moved);

@@ -1,6 +1,7 @@
 #include "ui/windows/SpeedPlot.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -58,6 +59,17 @@ void SpeedPlot::setHistory(const SpeedHistory* history) {
     update();
 }
 
+void SpeedPlot::samplesAdded() {
+    const double top = axis().topKBps;
+    if (top != shownTopKBps_) {
+        shownTopKBps_ = top;
+        update();
+        return;
+    }
+    // The lines' area as the paint clips them: the title, the legend and the labels stay.
+    update(plotArea().adjusted(-1, -1, 1, 1).toAlignedRect());
+}
+
 void SpeedPlot::setTexts(const QString& title, const QString& down, const QString& up) {
     title_->setText(title);
     legend_[0]->setText(down);
@@ -106,7 +118,9 @@ QRectF SpeedPlot::plotArea() const {
                   height() - textBottom_ - 14.0);
 }
 
-void SpeedPlot::paintEvent(QPaintEvent*) {
+void SpeedPlot::paintEvent(QPaintEvent* event) {
+    // A new sample repaints the lines' area only: the legend and the labels are left out then.
+    const QRect dirty = event->rect();
     QPainter p(this);
     QFont f = font();
     f.setPixelSize(kPixelSize);
@@ -116,7 +130,7 @@ void SpeedPlot::paintEvent(QPaintEvent*) {
         return;
 
     // The legend's strokes, left of their words.
-    for (size_t i = 0; i < legend_.size(); ++i) {
+    for (size_t i = 0; i < legend_.size() && dirty.top() < textBottom_; ++i) {
         const QRect word = legend_[i]->geometry();
         const qreal y = word.center().y() + 0.5;
         const qreal right = word.left() - kSwatchGap;
@@ -131,14 +145,16 @@ void SpeedPlot::paintEvent(QPaintEvent*) {
     p.drawRect(plot);
     const qreal middle = std::round(plot.top() + plot.height() / 2) + 0.5;
     p.drawLine(QPointF(plot.left(), middle), QPointF(plot.right(), middle));
-    p.setPen(Skin::mutedInk());
     const QRectF labels(0, 0, kLabelWidth - 4, 0);
-    p.drawText(labels.adjusted(0, plot.top() - 7, 0, plot.top() + 7),
-               Qt::AlignRight | Qt::AlignVCenter, a.label(1.0));
-    p.drawText(labels.adjusted(0, middle - 7, 0, middle + 7), Qt::AlignRight | Qt::AlignVCenter,
-               a.label(0.5));
-    p.drawText(labels.adjusted(0, plot.bottom() - 7, 0, plot.bottom() + 7),
-               Qt::AlignRight | Qt::AlignVCenter, a.label(0.0));
+    if (dirty.left() < labels.right()) {
+        p.setPen(Skin::mutedInk());
+        p.drawText(labels.adjusted(0, plot.top() - 7, 0, plot.top() + 7),
+                   Qt::AlignRight | Qt::AlignVCenter, a.label(1.0));
+        p.drawText(labels.adjusted(0, middle - 7, 0, middle + 7), Qt::AlignRight | Qt::AlignVCenter,
+                   a.label(0.5));
+        p.drawText(labels.adjusted(0, plot.bottom() - 7, 0, plot.bottom() + 7),
+                   Qt::AlignRight | Qt::AlignVCenter, a.label(0.0));
+    }
 
     if (!history_ || history_->samples().empty())
         return;

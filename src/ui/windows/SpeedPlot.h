@@ -22,6 +22,8 @@ class SpeedPlot : public QWidget {
 
     // The samples to draw; the history must outlive this widget.
     void setHistory(const SpeedHistory* history);
+    // A sample was added: the lines move, and the labels too when the axis's top changed.
+    void samplesAdded();
     // The title and the legend words ("Down", "Up").
     void setTexts(const QString& title, const QString& down, const QString& up);
     // The axis the last paint used, for the figures' tests.
@@ -44,6 +46,8 @@ class SpeedPlot : public QWidget {
     // Down first, then up.
     std::array<QLabel*, 2> legend_{};
     int textBottom_ = 0;
+    // The axis's top the labels were last asked to show.
+    double shownTopKBps_ = -1;
 };
 
 }  // namespace fv::ui

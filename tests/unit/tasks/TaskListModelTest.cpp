@@ -391,7 +391,16 @@ TEST(TaskListModel, EveryShownChangeMovesTheRevision) {
         const char* what;
         std::function<void(TaskListModel&)> change;
     } cases[] = {
-        {"rows replaced", [](TaskListModel& m) { m.replaceRows(sizeRows()); }},
+        {"rows reordered",
+         [](TaskListModel& m) {
+             m.replaceRows({sizeRows()[2], sizeRows()[0], sizeRows()[1]});
+         }},
+        {"one cell changed",
+         [](TaskListModel& m) {
+             std::vector<Row> next = sizeRows();
+             next[1].size = ByteAmount::fromReport(QStringLiteral("2 GB"));
+             m.replaceRows(next);
+         }},
         {"row appended", [](TaskListModel& m) { m.appendRow(makeRow("z", Row::Size, "1 B")); }},
         {"row removed", [](TaskListModel& m) { m.removeRow(0); }},
         {"cleared", [](TaskListModel& m) { m.clear(); }},
@@ -412,6 +421,124 @@ TEST(TaskListModel, EveryShownChangeMovesTheRevision) {
         const uint64_t before = model.revision();
         c.change(model);
         EXPECT_NE(model.revision(), before) << c.what;
+    }
+}
+
+// A refresh that keeps the same tasks in the same places tells which cells show other values,
+// so that the list redraws those alone; anything that moves rows is a change of the whole list.
+TEST(TaskListModel, ARefreshAnnouncesOnlyTheCellsThatChanged) {
+    auto active = [](const char* caption, const char* speed, const char* status = "Downloading") {
+        test::TaskTexts texts;
+        texts[Row::FileName] = QString::fromLatin1(caption) + QStringLiteral(".iso");
+        texts[Row::Progress] = QStringLiteral("50%");
+        texts[Row::Status] = QString::fromLatin1(status);
+        texts[Row::Size] = QStringLiteral("1.0 GB");
+        texts[Row::DownloadSpeed] = QString::fromLatin1(speed);
+        texts[Row::UploadSpeed] = QStringLiteral("0.0 KB/s");
+        return test::reportedRow(QString::fromLatin1(caption), texts);
+    };
+    const std::vector<Row> first = {active("a", "100.0 KB/s"), active("b", "200.0 KB/s"),
+                                    active("c", "0.0 KB/s", "Paused")};
+    constexpr uint32_t kAll = (1u << Row::kShownColumnCount) - 1;
+    auto bit = [](int column) { return 1u << column; };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Row>&)> change;
+        std::optional<int> sortColumn;
+        // The cells announced; none when the whole list is to be redrawn.
+        std::optional<CellChanges> cells;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](std::vector<Row>&) {}, {}, CellChanges{}, {"a", "b", "c"}},
+        {"one task's speed: its speed and time left",
+         [&](std::vector<Row>& r) { r[1] = active("b", "400.0 KB/s"); },
+         {},
+         CellChanges{{1, bit(Row::DownloadSpeed) | bit(Row::kTimeLeftColumn)}},
+         {"a", "b", "c"}},
+        {"two tasks' upload speeds",
+         [](std::vector<Row>& r) {
+             r[0].uploadSpeed = ByteAmount::fromReport(QStringLiteral("5.0 KB/s"));
+             r[2].uploadSpeed = ByteAmount::fromReport(QStringLiteral("7.0 KB/s"));
+         },
+         {},
+         CellChanges{{0, bit(Row::UploadSpeed)}, {2, bit(Row::UploadSpeed)}},
+         {"a", "b", "c"}},
+        {"a status: its word and colour",
+         [&](std::vector<Row>& r) { r[2] = active("c", "0.0 KB/s", "Waiting"); },
+         {},
+         CellChanges{{2, bit(Row::Status)}},
+         {"a", "b", "c"}},
+        {"the router answers again: every column of every stale row",
+         [](std::vector<Row>&) {},
+         {},
+         CellChanges{{0, kAll}, {1, kAll}, {2, kAll}},
+         {"a", "b", "c"}},
+        {"a value the list does not show",
+         [](std::vector<Row>& r) { r[0].queueEntryId = 9; },
+         {},
+         CellChanges{},
+         {"a", "b", "c"}},
+        {"a task came",
+         [&](std::vector<Row>& r) { r.push_back(active("d", "1.0 KB/s")); },
+         {},
+         std::nullopt,
+         {"a", "b", "c", "d"}},
+        {"a task went",
+         [](std::vector<Row>& r) { r.erase(r.begin()); },
+         {},
+         std::nullopt,
+         {"b", "c"}},
+        {"the router reordered",
+         [](std::vector<Row>& r) { std::swap(r[0], r[1]); },
+         {},
+         std::nullopt,
+         {"b", "a", "c"}},
+        {"ordered by speed, a change that keeps the order",
+         [&](std::vector<Row>& r) { r[1] = active("b", "300.0 KB/s"); },
+         Row::DownloadSpeed,
+         CellChanges{{0, bit(Row::DownloadSpeed) | bit(Row::kTimeLeftColumn)}},
+         {"b", "a", "c"}},
+        {"ordered by speed, a change that reorders",
+         [&](std::vector<Row>& r) { r[0] = active("a", "900.0 KB/s"); },
+         Row::DownloadSpeed,
+         std::nullopt,
+         {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        TaskListModel model;
+        std::vector<Row> before = first;
+        if (QByteArray(c.what).startsWith("the router answers"))
+            for (Row& r : before)
+                r.stale = true;
+        model.replaceRows(before);
+        if (c.sortColumn)
+            model.sortByColumn(*c.sortColumn);  // descending first
+        model.setSelectedRow(1);
+        const QString selectedTask = model.row(1).caption;
+        std::vector<Row> next = first;
+        c.change(next);
+        QSignalSpy all(&model, &TaskListModel::rowsChanged);
+        QSignalSpy cells(&model, &TaskListModel::cellsChanged);
+        QSignalSpy rebuilt(&model, &TaskListModel::rebuilt);
+        const uint64_t revision = model.revision();
+        model.replaceRows(next);
+        EXPECT_EQ(captions(model), c.order) << c.what;
+        EXPECT_EQ(rebuilt.count(), 1) << c.what;
+        if (!c.cells) {
+            EXPECT_EQ(all.count(), 1) << c.what;
+            EXPECT_EQ(cells.count(), 0) << c.what;
+        } else {
+            EXPECT_EQ(all.count(), 0) << c.what;
+            EXPECT_EQ(cells.count(), c.cells->empty() ? 0 : 1) << c.what;
+            if (!cells.isEmpty()) {
+                EXPECT_EQ(qvariant_cast<CellChanges>(cells.at(0).at(0)), *c.cells) << c.what;
+            }
+            EXPECT_EQ(model.revision() != revision, !c.cells->empty()) << c.what;
+        }
+        ASSERT_TRUE(model.validRow(model.selectedRow())) << c.what;
+        EXPECT_EQ(model.row(model.selectedRow()).caption, selectedTask)
+            << c.what << ": the selection stays with its task";
     }
 }
 
