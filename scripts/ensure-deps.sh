@@ -7,6 +7,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libcurl4-openssl-dev libssl-dev openssl libpugixml-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # The magnet helper's BitTorrent engine; the tests' and the demo's loopback seed.
+    libtorrent-rasterbar-dev python3-libtorrent
     libsmbclient-dev samba smbclient xdg-utils
     libxml2-utils mktorrent xvfb xauth iproute2
     # The journeys: a window manager, the pointer and keyboard, screenshots, the session and

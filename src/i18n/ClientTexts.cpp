@@ -151,6 +151,36 @@ constexpr ClientTexts::Entry kTable[] = {
     // %1 files chosen, %2 in the torrent, %3 their size.
     {"FormBtSelectChosen", Ct::ChoiceChosen, "%1 of %2 files chosen, %3"},
     {"FormBtSelectListName", Ct::ChoiceListName, "Files of the torrent"},
+    // Why a magnet or web link did not become a file (%1: the link's name, %2: a detail).
+    {"LinkFailNotALink", Ct::LinkFailNotALink, "%1 is not a magnet or web link."},
+    {"LinkFailNoHash", Ct::LinkFailNoHash, "%1: the magnet link names no torrent."},
+    {"LinkFailUnknownHash", Ct::LinkFailUnknownHash,
+     "%1: the magnet link is not for BitTorrent (%2)."},
+    {"LinkFailBadHash", Ct::LinkFailBadHash, "%1: the magnet link is damaged."},
+    {"LinkFailNoPeers", Ct::LinkFailNoPeers,
+     "%1: no peer sent the file list in time. Try again later."},
+    {"LinkFailCancelled", Ct::LinkFailCancelled, "%1: cancelled."},
+    {"LinkFailPrivate", Ct::LinkFailPrivate,
+     "%1 is a private torrent, and the link names no tracker for it."},
+    {"LinkFailNotTorrentOrNzb", Ct::LinkFailNotTorrentOrNzb, "%1 is not a torrent or NZB file."},
+    {"LinkFailTooLarge", Ct::LinkFailTooLarge, "%1 is larger than 64 MB."},
+    {"LinkFailRedirects", Ct::LinkFailRedirects, "%1: the web server redirects too often."},
+    {"LinkFailDowngrade", Ct::LinkFailDowngrade,
+     "%1: the secure link leads to an insecure address; not followed."},
+    {"LinkFailHttp", Ct::LinkFailHttp, "%1: the web server answered with error %2."},
+    {"LinkFailNetwork", Ct::LinkFailNetwork, "%1 could not be downloaded (%2)."},
+    {"LinkFailCertificate", Ct::LinkFailCertificate,
+     "%1: the web server's certificate could not be verified."},
+    {"LinkFailDiskFull", Ct::LinkFailDiskFull, "%1 could not be saved: the disk is full."},
+    {"LinkFailCannotWrite", Ct::LinkFailCannotWrite, "%1 could not be saved (%2)."},
+    {"LinkFailHelperMissing", Ct::LinkFailHelperMissing,
+     "Magnet links need the program fv-magnet, which is not installed."},
+    {"LinkFailHelperCrashed", Ct::LinkFailHelperCrashed,
+     "%1: the magnet helper stopped unexpectedly."},
+    // Progress of a link (%1: its name, %2: peers found, %3: seconds so far).
+    {"LinkResolving", Ct::LinkResolving, "%1: looking for the file list, %2 peers, %3 s"},
+    {"LinkMetadataReceived", Ct::LinkMetadataReceived, "%1: file list received"},
+    {"LinkDownloading", Ct::LinkDownloading, "%1: %2 received"},
 };
 static_assert(std::size(kTable) == ClientTexts::kCount, "one entry per text");
 

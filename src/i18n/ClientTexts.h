@@ -134,11 +134,32 @@ enum class Ct : int {
     ChoiceKindOther,
     ChoiceChosen,
     ChoiceListName,
+    LinkFailNotALink,
+    LinkFailNoHash,
+    LinkFailUnknownHash,
+    LinkFailBadHash,
+    LinkFailNoPeers,
+    LinkFailCancelled,
+    LinkFailPrivate,
+    LinkFailNotTorrentOrNzb,
+    LinkFailTooLarge,
+    LinkFailRedirects,
+    LinkFailDowngrade,
+    LinkFailHttp,
+    LinkFailNetwork,
+    LinkFailCertificate,
+    LinkFailDiskFull,
+    LinkFailCannotWrite,
+    LinkFailHelperMissing,
+    LinkFailHelperCrashed,
+    LinkResolving,
+    LinkMetadataReceived,
+    LinkDownloading,
 };
 
 class ClientTexts {
   public:
-    static constexpr int kCount = static_cast<int>(Ct::ChoiceListName) + 1;
+    static constexpr int kCount = static_cast<int>(Ct::LinkDownloading) + 1;
     // The command summaries' keys are this prefix and the command's name.
     static constexpr std::string_view kSummaryPrefix = "FvctlSummary_";
 

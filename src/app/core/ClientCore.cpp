@@ -55,6 +55,7 @@ ClientCore::ClientCore(Options options)
                     ? std::make_unique<SetupDocument>(setupForm_, records_)
                     : std::make_unique<SetupDocument>(
                           setupForm_, records_, SetupFormKind::SetupPages, options.setupFilePath);
+    links_ = std::make_unique<LinkIntake>(std::move(options.links));
     makeQueue(options);
     makeRefreshCycle();
     makeCommands();
@@ -93,6 +94,8 @@ void ClientCore::makeQueue(Options& options) {
         timers_.refreshTimer().setInterval(ms);
         timers_.refreshTimer().setEnabled(true);
     };
+    // A resolved link's file leaves the pending links once queued, and the disk once sent.
+    hooks.queueChanged = [this] { links_->queueChanged(queue_->entries()); };
     queue_ = std::make_unique<UploadQueue>(
         mainForm_,
         UploadQueue::Timers{&timers_.sendTimer(), &timers_.listUpdateTimer(),

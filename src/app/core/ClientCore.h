@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/links/LinkIntake.h"
 #include "app/tray/PauseSchedule.h"
 #include "app/tray/SpeedLimit.h"
 #include "discovery/RouterSearch.h"
@@ -72,6 +73,8 @@ class ClientCore final : public QObject {
         ShareLinkFetch::Exchange shareLinkExchange;
         // The calendar clock of the timed pause; the system's unless replaced.
         const Clock* wallClock = nullptr;
+        // Where magnet and web links are resolved and kept; the data folder unless replaced.
+        LinkIntake::Options links;
     };
 
     ClientCore();
@@ -105,6 +108,8 @@ class ClientCore final : public QObject {
     StandardRouterGateway& gateway() { return *gateway_; }
     TaskRunner& runner() { return *runner_; }
     UploadQueue& queue() { return *queue_; }
+    // Magnet and web links on their way to the file choice.
+    LinkIntake& links() { return *links_; }
     RefreshCycle& refresh() { return *cycle_; }
     TaskCommands& commands() { return *commands_; }
     ServiceSwitch& serviceSwitch() { return *serviceSwitch_; }
@@ -220,6 +225,7 @@ class ClientCore final : public QObject {
     std::shared_ptr<GeneralSettingsValues> general_ = std::make_shared<GeneralSettingsValues>();
     std::shared_ptr<StandardRouterGateway> gateway_;
     std::unique_ptr<TaskRunner> runner_;
+    std::unique_ptr<LinkIntake> links_;
     std::unique_ptr<UploadQueue> queue_;
     std::unique_ptr<RefreshCycle> cycle_;
     std::unique_ptr<TaskCommands> commands_;

@@ -1,0 +1,33 @@
+// A magnet link read into its parts. Untrusted text: parseMagnet never throws and reports
+// what is wrong as a LinkFailure.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "app/links/LinkFailure.h"
+
+namespace fv {
+
+struct MagnetLink {
+    QByteArray btih;       // the v1 info-hash, 20 bytes; empty for a v2-only link
+    QByteArray btmh;       // the v2 info-hash (SHA-256), 32 bytes; empty for a v1-only link
+    QString displayName;   // dn=, decoded; empty when absent
+    QStringList trackers;  // every tr=, in order, without repeats
+    QStringList peers;     // every usable x.pe= as host:port ([v6]:port)
+
+    // The hash a person would recognise: v1 in hex, else v2 in hex.
+    QString hashText() const;
+};
+
+struct MagnetParse {
+    std::optional<MagnetLink> link;
+    LinkFailure failure = LinkFailure::NotALink;  // when link is empty
+    QString detail;                               // the offending part, for the message
+};
+
+MagnetParse parseMagnet(const QString& text);
+
+}  // namespace fv

@@ -1,0 +1,93 @@
+#include "app/links/ResolvedFileName.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace fv {
+namespace {
+
+constexpr qsizetype kMaxNameLength = 150;
+
+QString unquoted(QString value) {
+    value = value.trimmed();
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) {
+        value = value.mid(1, value.size() - 2);
+        value.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+    }
+    return value;
+}
+
+// RFC 5987: charset'language'percent-encoded-value; only UTF-8 and ISO-8859-1 are in use.
+QString extendedValue(const QString& value) {
+    const qsizetype first = value.indexOf(u'\'');
+    const qsizetype second = first < 0 ? -1 : value.indexOf(u'\'', first + 1);
+    if (second < 0)
+        return {};
+    const QString charset = value.left(first).toLower();
+    const QByteArray bytes = QByteArray::fromPercentEncoding(value.mid(second + 1).toLatin1());
+    if (charset == u"utf-8")
+        return QString::fromUtf8(bytes);
+    if (charset == u"iso-8859-1")
+        return QString::fromLatin1(bytes);
+    return {};
+}
+
+}  // namespace
+
+QString contentDispositionName(const QByteArray& header) {
+    QString plain;
+    QString extended;
+    for (const QString& part : QString::fromLatin1(header).split(u';')) {
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString key = part.left(eq).trimmed().toLower();
+        const QString value = part.mid(eq + 1);
+        if (key == u"filename*")
+            extended = extendedValue(value.trimmed());
+        else if (key == u"filename")
+            plain = unquoted(value);
+    }
+    return extended.isEmpty() ? plain : extended;
+}
+
+QString urlFileName(const QString& url) {
+    // Split before decoding: an encoded slash belongs to the name.
+    const QString path = QUrl(url).path(QUrl::FullyEncoded);
+    const QString segment = path.mid(path.lastIndexOf(u'/') + 1);
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(segment.toUtf8()));
+}
+
+QString safeFileName(const QString& name) {
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            safe += u'_';
+        else
+            safe += c;
+    }
+    safe = safe.trimmed();
+    while (safe.startsWith(u'.'))
+        safe.remove(0, 1);
+    if (safe.size() > kMaxNameLength)
+        safe.truncate(kMaxNameLength);
+    if (!safe.isEmpty() && safe.back().isHighSurrogate())
+        safe.chop(1);
+    safe = safe.trimmed();
+    return safe.isEmpty() ? QStringLiteral("link") : safe;
+}
+
+QString freeFileName(const QString& folder, const QString& base, const QString& extension) {
+    QString stem = base;
+    const QString dotted = u'.' + extension;
+    if (stem.endsWith(dotted, Qt::CaseInsensitive))
+        stem.chop(dotted.size());
+    stem = safeFileName(stem);
+    QString candidate = folder + stem + dotted;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = folder + stem + QStringLiteral(" (%1)").arg(n) + dotted;
+    return candidate;
+}
+
+}  // namespace fv
