@@ -1,11 +1,14 @@
 #include "cli/AddCommand.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
+#include "app/links/LinkIntake.h"
 #include "cli/CliExit.h"
 #include "cli/CliSession.h"
 #include "cli/FileChoice.h"
+#include "cli/LinkWait.h"
 #include "cli/LocalQueue.h"
 #include "cli/UploadAnswer.h"
 #include "platform/AppPaths.h"
@@ -14,8 +17,11 @@
 namespace fv::cli {
 
 void AddCommand::configure(QCommandLineParser& parser) const {
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("A .torrent or .nzb file."));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A .torrent or .nzb file, a magnet link or an http(s) link to a .torrent "
+                       "or .nzb. A link is first turned into a file on this PC (progress on "
+                       "stderr); a magnet's file list comes from the torrent's peers."));
     parser.addOption({QStringLiteral("files"),
                       QStringLiteral("Files of the torrent to download: \"all\" or IDs as "
                                      "\"fvctl torrent\" lists them, e.g. 0,2,5. Default: the "
@@ -29,9 +35,9 @@ void AddCommand::configure(QCommandLineParser& parser) const {
                       QStringLiteral("PATTERN")});
 }
 
-int AddCommand::chooseEntry(const QCommandLineParser& parser, UploadQueueEntry& entry,
-                            CliOutput& io) {
-    const QFileInfo file(parser.positionalArguments().value(0));
+int AddCommand::chooseEntry(const QCommandLineParser& parser, const QString& path,
+                            UploadQueueEntry& entry, CliOutput& io) {
+    const QFileInfo file(path);
     if (!file.isFile()) {
         io.error(QStringLiteral("no such file: %1").arg(file.filePath()));
         return kExitBadInput;
@@ -86,16 +92,43 @@ int AddCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
         io.error(error);
         return kExitLocalFiles;
     }
+    QString path = parser.positionalArguments().value(0);
+    const bool link = LinkIntake::isLink(path) && !QFileInfo::exists(path);
+    if (link) {
+        const LinkWaitResult resolved = waitForLink(session.core().links(), path, io);
+        if (resolved.exitCode != kExitOk)
+            return resolved.exitCode;
+        path = resolved.file;
+    }
     UploadQueueEntry entry;
-    if (const int code = chooseEntry(parser, entry, io); code != kExitOk)
+    if (const int code = chooseEntry(parser, path, entry, io); code != kExitOk) {
+        // Nothing was queued: the resolved copy has no use.
+        if (link)
+            QFile::remove(path);
         return code;
+    }
     if (!LocalQueue(session.core()).append(entry)) {
+        if (link)
+            QFile::remove(path);
         io.error(
             QStringLiteral("the queue file cannot be written: %1").arg(AppPaths::taskFilePath()));
         return kExitLocalFiles;
     }
     io.line(QStringLiteral("%1: queued (%2)").arg(entry.FileName, entry.Checked));
-    return sendQueue(session, &entry, io);
+    const int sent = sendQueue(session, &entry, io);
+    if (link)
+        dropSentCopy(session, path);
+    return sent;
+}
+
+// A link's resolved file is this PC's copy: once no queue entry waits for it, it goes.
+void AddCommand::dropSentCopy(CliSession& session, const QString& path) {
+    const auto entries = LocalQueue(session.core()).entries();
+    const bool waiting =
+        std::any_of(entries.begin(), entries.end(),
+                    [&](const UploadQueueEntry& e) { return e.isWaiting() && e.FullPath == path; });
+    if (!waiting)
+        QFile::remove(path);
 }
 
 // Another fvctl may have sent the entry while this one waited for the send lock.

@@ -1,6 +1,7 @@
-// fvctl add FILE [--files all|0,2,5 | --only PATTERN ...]: the file goes into the upload queue with
-// the choice the selection window would make (or the given one) and is sent at once; when the
-// router does not take it, it stays queued for the next send by fvctl or the window.
+// fvctl add FILE|LINK [--files all|0,2,5 | --only PATTERN ...]: the file, or what a magnet or
+// web link resolves to, goes into the upload queue with the choice the selection window would
+// make (or the given one) and is sent at once; when the router does not take it, it stays
+// queued for the next send by fvctl or the window.
 #pragma once
 
 #include <QString>
@@ -28,10 +29,11 @@ class AddCommand final : public CliCommand {
     static int sendQueue(CliSession& session, const UploadQueueEntry* own, CliOutput& io);
 
   private:
+    static void dropSentCopy(CliSession& session, const QString& path);
     static int reportUnsent(const LocalQueue& queue, const UploadQueueEntry& own, int exitCode,
                             CliOutput& io);
-    static int chooseEntry(const QCommandLineParser& parser, UploadQueueEntry& entry,
-                           CliOutput& io);
+    static int chooseEntry(const QCommandLineParser& parser, const QString& path,
+                           UploadQueueEntry& entry, CliOutput& io);
 };
 
 }  // namespace fv::cli

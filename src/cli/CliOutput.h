@@ -23,6 +23,11 @@ class CliOutput {
 
     void line(const QString& text) { out_ << text << '\n'; }
     void error(const QString& text) { err_ << "fvctl: " << text << '\n'; }
+    // A progress line on the error stream, shown at once; it is not part of the output.
+    void progress(const QString& text) {
+        err_ << text << '\n';
+        err_.flush();
+    }
     QTextStream& out() { return out_; }
     void flush() {
         out_.flush();

@@ -13,6 +13,8 @@ ClientCore::Options commandLineOptions() {
     // Nothing runs by itself here: each command steps the parts it needs.
     o.makeTimer = [](int ms) { return std::make_unique<ManualTimer>(ms); };
     o.runner = std::make_unique<InlineTaskRunner>();
+    // A link fvctl resolves lives while the user waits; the window never picks it up.
+    o.links.keepPending = false;
     return o;
 }
 
