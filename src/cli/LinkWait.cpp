@@ -81,14 +81,14 @@ LinkWaitResult waitForLink(LinkIntake& links, const QString& link, CliOutput& io
         [&](LinkId from, LinkFailure failure, const QString& detail) {
             if (from != id)
                 return;
-            const QString name = links.displayName(id).isEmpty() ? link : links.displayName(id);
+            const QString shown = links.displayName(id);
+            const QString name = shown.isEmpty() ? LinkIntake::nameOf(link) : shown;
             io.error(linkFailureText(failure, name, detail, io.client()));
             result.exitCode = exitCodeFor(failure);
             loop.quit();
         });
     id = links.add(link);
-    lines = std::make_unique<ProgressLines>(
-        io, links.displayName(id).isEmpty() ? link.left(60) : links.displayName(id));
+    lines = std::make_unique<ProgressLines>(io, LinkIntake::nameOf(link));
     // Every answer comes from the event loop, never from inside add.
     loop.exec();
     QObject::disconnect(progressed);

@@ -10,6 +10,7 @@
 
 #include "app/links/MagnetJob.h"
 #include "app/links/MagnetLink.h"
+#include "app/links/ResolvedFileName.h"
 #include "app/links/WebJob.h"
 #include "platform/AppPaths.h"
 #include "platform/DebugLog.h"
@@ -21,7 +22,7 @@ namespace {
 // A file in the resolved folder that neither the queue nor a pending link refers to (its
 // queue entry was removed) is deleted after this long. Never sooner: a queue that could not
 // be read for a moment must not cost a queued file.
-constexpr qint64 kOrphanGraceSeconds = 7 * 24 * 3600;
+constexpr qint64 kOrphanGraceSeconds = qint64(7) * 24 * 3600;
 
 bool isMagnet(QStringView text) {
     return text.startsWith(u"magnet:", Qt::CaseInsensitive);
@@ -214,14 +215,28 @@ QString LinkIntake::displayName(LinkId id) const {
         return QString();
     if (!link->resolvedFile.isEmpty())
         return QFileInfo(link->resolvedFile).fileName();
-    if (isMagnet(link->link)) {
-        const MagnetParse parse = parseMagnet(link->link);
-        if (parse.link && !parse.link->displayName.isEmpty())
-            return parse.link->displayName;
-        return parse.link ? parse.link->hashText() : link->link.left(60);
+    return nameOf(link->link);
+}
+
+QString LinkIntake::nameOf(const QString& link) {
+    constexpr qsizetype kShownLength = 60;
+    const QString text = link.trimmed();
+    QString name;
+    if (isMagnet(text)) {
+        name = magnetDisplayName(text);
+        if (name.isEmpty()) {
+            const MagnetParse parse = parseMagnet(text);
+            if (parse.link)
+                name = parse.link->hashText();
+        }
+    } else if (isLink(text)) {
+        name = urlFileName(text);
+        if (name.isEmpty())
+            name = QUrl(text).host();
     }
-    const QString name = QUrl(link->link).fileName();
-    return name.isEmpty() ? QUrl(link->link).host() : name;
+    if (name.isEmpty())
+        name = text;
+    return name.size() > kShownLength ? name.left(kShownLength - 1) + QChar(0x2026) : name;
 }
 
 QString LinkIntake::linkText(LinkId id) const {

@@ -65,6 +65,9 @@ class LinkIntake : public QObject {
     void cancel(LinkId id);
     // The link's dn= or the URL's file name until resolved, then the resolved file's name.
     QString displayName(LinkId id) const;
+    // What a person knows a link by before anything is fetched: dn=, else the URL's file
+    // name, else the hash or the text itself, shortened. Also for links that were refused.
+    static QString nameOf(const QString& link);
     // The link's text as added (empty for an unknown id).
     QString linkText(LinkId id) const;
     // Links being resolved or resolved but not yet queued.

@@ -3,8 +3,8 @@
 namespace fv {
 namespace {
 
-constexpr int kV1HashBytes = 20;
-constexpr int kV2HashBytes = 32;
+constexpr qsizetype kV1HashBytes = 20;
+constexpr qsizetype kV2HashBytes = 32;
 // Multihash prefix of a SHA-256 digest: function code 0x12, length 0x20.
 constexpr char kSha256Prefix[] = "1220";
 
@@ -108,6 +108,17 @@ HashResult readTopic(const QString& topic, MagnetLink& link) {
 
 QString MagnetLink::hashText() const {
     return QString::fromLatin1((btih.isEmpty() ? btmh : btih).toHex());
+}
+
+QString magnetDisplayName(const QString& text) {
+    const qsizetype query = text.indexOf(u'?');
+    if (query < 0)
+        return {};
+    for (const QStringView pair : QStringView(text).mid(query + 1).split(u'&')) {
+        if (pair.startsWith(u"dn=", Qt::CaseInsensitive))
+            return decoded(pair.mid(3), true).trimmed();
+    }
+    return {};
 }
 
 MagnetParse parseMagnet(const QString& text) {

@@ -30,4 +30,7 @@ struct MagnetParse {
 
 MagnetParse parseMagnet(const QString& text);
 
+// The dn= of a magnet link, decoded, also when the link is otherwise unusable; empty if none.
+QString magnetDisplayName(const QString& text);
+
 }  // namespace fv

@@ -220,6 +220,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  LinkFailure::PrivateWithoutTracker}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct NameCase {
+    const char* name;
+    QString link;
+    QString shown;
+};
+
+class LinkNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(LinkNames, AreWhatAPersonKnowsTheLinkBy) {
+    EXPECT_EQ(LinkIntake::nameOf(GetParam().link), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinkNames,
+    ::testing::Values(
+        NameCase{"MagnetName",
+                 "magnet:?xt=urn:btih:c12fe1c06bba254a9dc9f519b335aa7c1367a88a&dn=A+b", "A b"},
+        NameCase{"NameOfARefusedMagnet", "magnet:?dn=Sintel%202", "Sintel 2"},
+        NameCase{"HashWithoutName", "magnet:?xt=urn:btih:c12fe1c06bba254a9dc9f519b335aa7c1367a88a",
+                 "c12fe1c06bba254a9dc9f519b335aa7c1367a88a"},
+        NameCase{"UrlFile", " https://h/d/a%20b.torrent?x=1 ", "a b.torrent"},
+        NameCase{"UrlWithoutFile", "https://files.example/", "files.example"},
+        NameCase{"LongTextShortened", QString(100, u'x'), QString(59, u'x') + QChar(0x2026)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LinkIntakeTest, NobodyAnsweringEndsWithNoPeersAfterTheTimeOut) {
     auto intake = makeIntake();
     LinkSettings s = intake->settings();
