@@ -28,7 +28,7 @@ class FvctlAddLink : public FvctlFixture {
 };
 
 TEST_F(FvctlAddLink, SendsTheMagnetsTorrentWithTheChosenFiles) {
-    LoopbackSeed seed(seedFolder_.path(), {LoopbackSeed::Kind::Hybrid, false, 0});
+    LoopbackSeed seed(seedFolder_.path(), {LoopbackSeed::Kind::V1, false, 0});
     ASSERT_TRUE(seed.ready()) << seed.error().toStdString();
     const FvctlResult r = run({"add", seed.magnet(), "--only", "*.srt"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
@@ -43,10 +43,13 @@ TEST_F(FvctlAddLink, SendsTheMagnetsTorrentWithTheChosenFiles) {
     const int chosen = QString::fromStdString(tasks[0].selection).toInt(&ok);
     ASSERT_TRUE(ok) << tasks[0].selection;
     ASSERT_LT(size_t(chosen), tasks[0].files.size());
-    EXPECT_TRUE(QString::fromStdString(tasks[0].files[size_t(chosen)]).endsWith(".en.srt"));
+    EXPECT_TRUE(QString::fromStdString(tasks[0].files[size_t(chosen)]).endsWith(".en.srt"))
+        << tasks[0].files[size_t(chosen)];
     // Sent: the copy on this PC has gone, and the window has no link to pick up.
     EXPECT_TRUE(resolvedFiles().isEmpty()) << resolvedFiles().join(' ').toStdString();
-    EXPECT_FALSE(QFile(dataFile("FVLinks.json")).readAll().contains("magnet"));
+    QFile pending(dataFile("FVLinks.json"));
+    ASSERT_TRUE(pending.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(pending.readAll().contains("magnet"));
 }
 
 TEST_F(FvctlAddLink, RefusedLinksQueueNothing) {
