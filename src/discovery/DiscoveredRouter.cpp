@@ -62,6 +62,12 @@ DiscoveredRouter DiscoveredRouter::fromReply(const DiscoveryReply& reply,
     return row;
 }
 
+bool DiscoveredRouter::saysNothing() const {
+    const QString noPort = QStringLiteral("0");
+    return device.isEmpty() && macAddress.isEmpty() && webDavHttpPort == noPort &&
+           webDavHttpsPort == noPort;
+}
+
 QStringList DiscoveredRouter::subItems() const {
     return {ssid,     ipAddress,      subnetMask,  printer,         macAddress,
             ddnsName, webDavHttpPort, webDavWanIp, webDavHttpsPort, fvPort};

@@ -29,6 +29,9 @@ struct DiscoveredRouter {
 
     static DiscoveredRouter fromReply(const DiscoveryReply& reply, const QString& sourceAddress);
 
+    // No device name, no MAC and no ports: what a reply cut short or sent empty leaves.
+    bool saysNothing() const;
+
     bool operator==(const DiscoveredRouter&) const = default;
 };
 

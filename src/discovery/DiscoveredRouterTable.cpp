@@ -11,8 +11,12 @@ void DiscoveredRouterTable::add(DiscoveredRouter row) {
     rows_.insert(at, std::move(row));
 }
 
-bool DiscoveredRouterTable::hasAddress(const QString& ipAddress) const {
-    return firstWithAddress(ipAddress).has_value();
+void DiscoveredRouterTable::removeFirstWithAddress(const QString& ipAddress) {
+    const auto at = std::find_if(rows_.begin(), rows_.end(), [&](const DiscoveredRouter& row) {
+        return row.ipAddress == ipAddress;
+    });
+    if (at != rows_.end())
+        rows_.erase(at);
 }
 
 std::optional<DiscoveredRouter> DiscoveredRouterTable::firstWithAddress(

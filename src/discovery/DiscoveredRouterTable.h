@@ -20,7 +20,8 @@ class DiscoveredRouterTable {
     void clear() { rows_.clear(); }
     // Inserts after every row whose device name sorts before or equal to it.
     void add(DiscoveredRouter row);
-    bool hasAddress(const QString& ipAddress) const;
+    // Drops the first row at the given address, if any.
+    void removeFirstWithAddress(const QString& ipAddress);
     // The first row (in table order) whose IP address is the given one.
     std::optional<DiscoveredRouter> firstWithAddress(const QString& ipAddress) const;
 

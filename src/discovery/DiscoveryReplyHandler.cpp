@@ -23,15 +23,20 @@ bool DiscoveryReplyHandler::handle(QByteArrayView datagram, const QString& sourc
     if (macSeen(reply.info))
         return false;
     DebugLog::write(QStringLiteral("Router IP : ") + sourceAddress);
-    if (table_.hasAddress(sourceAddress))
+    DiscoveredRouter row = DiscoveredRouter::fromReply(reply, sourceAddress);
+    // An empty row holds its address only until the router's own reply comes: anyone can
+    // send a cut packet first, and it must not hide the router for the whole search.
+    const std::optional<DiscoveredRouter> listed = table_.firstWithAddress(sourceAddress);
+    if (listed && (!listed->saysNothing() || row.saysNothing()))
         return false;
     if (reply.info[info_block::kMode] >= 2)
         return false;
     if (storedCount() >= kStoreCapacity)
         return false;
     store_.push_back(reply.info);
+    if (listed)
+        table_.removeFirstWithAddress(sourceAddress);
 
-    DiscoveredRouter row = DiscoveredRouter::fromReply(reply, sourceAddress);
     DebugLog::write(QStringLiteral("process_UNPACK_GET_INFO - productId:") + row.device);
     DebugLog::write(
         QStringLiteral("process_UNPACK_GET_INFO - GetDDNS, DDNS=[%1]").arg(row.ddnsName));

@@ -1,6 +1,7 @@
 // Decides which replies of a search become rows (`process_UNPACK_GET_INFO`): a valid header,
-// a MAC not seen before in this search, an address not yet listed, a mode below 2 and room in
-// the 255-entry reply store. Runs on the user-interface thread.
+// a MAC not seen before in this search, an address not yet listed (or listed only by a row that
+// says nothing, which a reply with something to say replaces), a mode below 2 and room in the
+// 255-entry reply store. Runs on the user-interface thread.
 #pragma once
 
 #include <QByteArrayView>

@@ -242,6 +242,98 @@ TEST_F(ReplyHandling, LogsTheStepsAndTheWrongHeader) {
     EXPECT_EQ(log.lines(), expected);
 }
 
+// What a reply carries, from nothing beyond the header to everything a router sends.
+ReplyBytes headerOnly() {
+    ReplyBytes r;
+    r.size = 4;
+    return r;
+}
+ReplyBytes cutInsideThePrinterText() {
+    ReplyBytes r;
+    r.printer = "Laser";
+    r.size = 8 + 20;
+    return r;
+}
+ReplyBytes fullSizeButEmpty() {
+    ReplyBytes r;
+    r.ssid = r.mask = r.product = "";
+    r.mac = {};
+    r.magic = 0;
+    return r;
+}
+ReplyBytes nameOnly() {
+    ReplyBytes r = headerOnly();
+    r.product = "KR-NAMED";
+    r.size = 8 + 248;
+    r.mac = {};
+    return r;
+}
+ReplyBytes full(const std::string& product, std::uint8_t lastMacByte) {
+    return router(product, lastMacByte);
+}
+
+struct SameAddressCase {
+    const char* name;
+    std::function<ReplyBytes()> first;
+    std::function<ReplyBytes()> second;
+    QStringList rows;
+};
+
+void PrintTo(const SameAddressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RepliesFromOneAddress : public ReplyHandling,
+                              public ::testing::WithParamInterface<SameAddressCase> {};
+
+// A reply that says nothing about the router (no name, no MAC, no ports: a cut or empty
+// packet, which anyone on the network can send first) is listed as the product reads it, but
+// the router's own full reply that follows in the same search takes its row.
+TEST_P(RepliesFromOneAddress, AnEmptyRowNeverHidesALaterFullReply) {
+    const SameAddressCase& c = GetParam();
+    take(c.first(), "192.0.2.7");
+    take(c.second(), "192.0.2.7");
+    EXPECT_EQ(devices(), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Discovery, RepliesFromOneAddress,
+    ::testing::Values(
+        SameAddressCase{"HeaderOnlyThenFull",
+                        headerOnly,
+                        [] { return full("KR-REAL", 1); },
+                        {"KR-REAL@192.0.2.7"}},
+        SameAddressCase{"CutInThePrinterThenFull",
+                        cutInsideThePrinterText,
+                        [] { return full("KR-REAL", 1); },
+                        {"KR-REAL@192.0.2.7"}},
+        SameAddressCase{"FullSizeEmptyThenFull",
+                        fullSizeButEmpty,
+                        [] { return full("KR-REAL", 1); },
+                        {"KR-REAL@192.0.2.7"}},
+        // Nothing better came: the empty row stays, read as zeros.
+        SameAddressCase{"EmptyTwice", headerOnly, fullSizeButEmpty, {"@192.0.2.7"}},
+        // A row that names its router keeps the first-come rule of the search.
+        SameAddressCase{
+            "NamedThenFull", nameOnly, [] { return full("KR-REAL", 1); }, {"KR-NAMED@192.0.2.7"}},
+        SameAddressCase{
+            "FullThenEmpty", [] { return full("KR-REAL", 1); }, headerOnly, {"KR-REAL@192.0.2.7"}},
+        SameAddressCase{"FullThenAnotherFull",
+                        [] { return full("KR-REAL", 1); },
+                        [] { return full("KR-FAKE", 2); },
+                        {"KR-REAL@192.0.2.7"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReplyHandling, AFullReplyTakingAnEmptyRowKeepsTheTableSortedAndOtherRows) {
+    take(router("KR-B", 2), "192.0.2.2");
+    take(headerOnly(), "192.0.2.7");
+    take(router("KR-D", 4), "192.0.2.4");
+    EXPECT_TRUE(take(router("KR-C", 3), "192.0.2.7"));
+    EXPECT_EQ(devices(), QStringList({"KR-B@192.0.2.2", "KR-C@192.0.2.7", "KR-D@192.0.2.4"}));
+    // The full reply's MAC now counts as seen: a copy from elsewhere is no second row.
+    EXPECT_FALSE(take(router("KR-C", 3), "192.0.2.8"));
+}
+
 TEST(DiscoveredRouterTable, FirstWithAddressFollowsTableOrder) {
     DiscoveredRouterTable table;
     DiscoveredRouter b, a;
