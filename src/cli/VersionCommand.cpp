@@ -28,6 +28,10 @@ int VersionCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
         io.error(io.client()[Ct::UpdateUntrusted]);
         return kExitOffline;
     }
+    if (result.online && result.versionInfoSignature != SignatureCheck::Valid) {
+        io.error(io.client()[Ct::UpdateVersionUnsigned]);
+        return kExitOffline;
+    }
     const PublishedVersion published = parseVersionInfo(result.versionInfo.toStdString());
     if (!result.online || published.dotted.isEmpty()) {
         io.error(io.texts()[Msg::FormUpdateMag5]);

@@ -83,6 +83,14 @@ constexpr ClientTexts::Entry kTable[] = {
      "The downloaded file did not match its published checksum and was deleted."},
     {"FormUpdateNoChecksum", Ct::UpdateNoChecksum,
      "The update server published no checksum for the new version, so nothing was kept."},
+    {"FormUpdateVersionUnsigned", Ct::UpdateVersionUnsigned,
+     "The update server's version information is not signed with Ferrovane's key and was "
+     "ignored."},
+    {"FormUpdateNoSignature", Ct::UpdateNoSignature,
+     "The update server published no signature for the new version, so nothing was kept."},
+    {"FormUpdateForgedSignature", Ct::UpdateForgedSignature,
+     "The downloaded file is not signed with Ferrovane's key: it may have been replaced on the "
+     "way, and was deleted."},
     {"FormUpdateDownloadFailed", Ct::UpdateDownloadFailed,
      "The download did not finish; nothing was kept."},
     {"FormUpdateUntrusted", Ct::UpdateUntrusted,

@@ -140,6 +140,10 @@ void UpdateFlow::versionPass(const VersionCheckResult& result) {
     published_ = parseVersionInfo(result.versionInfo.toStdString());
     form_.setText(n::kNewVersionValue, published_.dotted);
     stage_ = Stage::Done;
+    if (result.online && result.versionInfoSignature != SignatureCheck::Valid) {
+        showMessage(client_[Ct::UpdateVersionUnsigned]);
+        return;
+    }
     if (published_.dotted.isEmpty()) {
         if (result.online)
             DebugLog::write("TFormUpdate: the version information names no version");
@@ -179,6 +183,12 @@ void UpdateFlow::packagePass(const VersionCheckResult& result) {
             break;
         case PackageOutcome::NoChecksum:
             showMessage(client_[Ct::UpdateNoChecksum]);
+            break;
+        case PackageOutcome::NoSignature:
+            showMessage(client_[Ct::UpdateNoSignature]);
+            break;
+        case PackageOutcome::ForgedSignature:
+            showMessage(client_[Ct::UpdateForgedSignature]);
             break;
         default:
             showMessage(client_[Ct::UpdateDownloadFailed]);

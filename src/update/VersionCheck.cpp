@@ -43,6 +43,53 @@ bool fetchText(const VersionCheckJob& job, const std::string& url, QByteArray* o
     return true;
 }
 
+QString lastSegment(const std::string& url) {
+    return QString::fromStdString(url.substr(url.rfind('/') + 1));
+}
+
+// "<url>.sig"; a server that answers without it publishes no signature, which is not a
+// network failure. False only when the network failed.
+bool fetchSignature(const VersionCheckJob& job, const std::string& url, std::string* text,
+                    VersionCheckResult& result) {
+    const TransferOutcome outcome =
+        UpdateTransfer::fetch(fetchOf(job, url + ".sig", 4 * 1024), text);
+    if (outcome.ok())
+        return true;
+    text->clear();
+    if (outcome.failure == TransferFailure::Status || outcome.failure == TransferFailure::TooLarge)
+        return true;
+    logFailure(outcome.failureText);
+    result.online = false;
+    result.failure = outcome.failure;
+    return false;
+}
+
+SignatureCheck checkSignature(const VersionCheckJob& job, const std::string& signature,
+                              const QString& fileName, const QByteArray& sha512) {
+    const SignatureCheck check = UpdateSignature::verify(
+        signature, UpdateSignature::statement(fileName, sha512), job.publicKey);
+    if (check != SignatureCheck::Valid)
+        logFailure(fileName.toStdString() + (check == SignatureCheck::Missing
+                                                 ? " is not signed"
+                                                 : " has a forged signature"));
+    return check;
+}
+
+void fetchVersionInfo(const VersionCheckJob& job, VersionCheckResult& result) {
+    QByteArray info;
+    if (!fetchText(job, job.versionInfoUrl, &info, result))
+        return;
+    result.online = true;
+    std::string signature;
+    if (!fetchSignature(job, job.versionInfoUrl, &signature, result))
+        return;
+    result.versionInfoSignature =
+        checkSignature(job, signature, lastSegment(job.versionInfoUrl),
+                       QCryptographicHash::hash(info, QCryptographicHash::Sha512));
+    if (result.versionInfoSignature == SignatureCheck::Valid)
+        result.versionInfo = info;
+}
+
 // The package under a temporary name beside its final one, renamed only once it matches.
 void fetchPackage(const VersionCheckJob& job, const VersionCheck::Progress& progress,
                   VersionCheckResult& result) {
@@ -60,6 +107,16 @@ void fetchPackage(const VersionCheckJob& job, const VersionCheck::Progress& prog
         result.package = PackageOutcome::NoChecksum;
         return;
     }
+    std::string signature;
+    if (!fetchSignature(job, job.packageUrl, &signature, result)) {
+        result.package = PackageOutcome::Failed;
+        return;
+    }
+    if (signature.empty()) {  // not worth downloading what would not be kept
+        logFailure(fileName.toStdString() + " is not signed");
+        result.package = PackageOutcome::NoSignature;
+        return;
+    }
     QSaveFile file(job.packagePath);
     if (!file.open(QIODevice::WriteOnly)) {
         logFailure("cannot write " + job.packagePath.toStdString() + ": " +
@@ -69,8 +126,10 @@ void fetchPackage(const VersionCheckJob& job, const VersionCheck::Progress& prog
         return;
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash signedHash(QCryptographicHash::Sha512);
     const UpdateTransfer::Sink sink = [&](const char* data, std::size_t size) {
         hash.addData(QByteArrayView(data, static_cast<qsizetype>(size)));
+        signedHash.addData(QByteArrayView(data, static_cast<qsizetype>(size)));
         return file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
     };
     const TransferOutcome outcome = UpdateTransfer::stream(
@@ -89,6 +148,15 @@ void fetchPackage(const VersionCheckJob& job, const VersionCheck::Progress& prog
         result.package = PackageOutcome::ChecksumMismatch;
         return;
     }
+    const SignatureCheck signatureCheck =
+        checkSignature(job, signature, fileName, signedHash.result());
+    if (signatureCheck != SignatureCheck::Valid) {
+        file.cancelWriting();
+        result.package = signatureCheck == SignatureCheck::Missing
+                             ? PackageOutcome::NoSignature
+                             : PackageOutcome::ForgedSignature;
+        return;
+    }
     if (!file.commit()) {
         logFailure("cannot keep " + job.packagePath.toStdString() + ": " +
                    file.errorString().toStdString());
@@ -105,9 +173,8 @@ VersionCheckResult VersionCheck::run(const VersionCheckJob& job, bool onlineBefo
                                      const Progress& progress) {
     VersionCheckResult result;
     result.online = onlineBefore;
-    if (!job.versionInfoUrl.empty() &&
-        fetchText(job, job.versionInfoUrl, &result.versionInfo, result))
-        result.online = true;
+    if (!job.versionInfoUrl.empty())
+        fetchVersionInfo(job, result);
     if (!job.releaseNoteUrl.empty())
         fetchText(job, job.releaseNoteUrl, &result.releaseNote, result);
     if (!job.packageUrl.empty())

@@ -1,7 +1,9 @@
 // TCheckVersionThread: one run over up to three URLs of the update server, in the order
-// version info, release note, package; each empty URL is skipped. The package is saved in
-// the Downloads folder only when its SHA-256 matches the checksum published beside it; until
-// then it lives under a temporary name that a failure removes.
+// version info, release note, package; each empty URL is skipped. The version info counts
+// only when its signature ("<url>.sig") verifies against the built-in key. The package is
+// saved in the Downloads folder only when its SHA-256 matches the checksum published beside
+// it and its signature verifies; until then it lives under a temporary name that a failure
+// removes.
 //
 // The run's work is on a worker thread; progress and the result reach the receiver's thread
 // through queued calls, dropped when the receiver is gone. The worker reads nothing but its
@@ -17,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "update/UpdateSignature.h"
 #include "update/UpdateTransfer.h"
 
 namespace fv {
@@ -28,15 +31,27 @@ struct VersionCheckJob {
     std::string checksumUrl;  // with packageUrl
     QString packagePath;      // with packageUrl: where the verified package is kept
     QString extraCaFile;
+    // Base64 of the Ed25519 key the version info and the package must be signed with.
+    std::string publicKey{UpdateSignature::trustedKey()};
     std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
 };
 
-enum class PackageOutcome { NotAsked, Saved, NoChecksum, ChecksumMismatch, Failed };
+enum class PackageOutcome {
+    NotAsked,
+    Saved,
+    NoChecksum,
+    ChecksumMismatch,
+    NoSignature,
+    ForgedSignature,
+    Failed
+};
 
 struct VersionCheckResult {
     // Cleared by any failed download, set by the version info's success.
     bool online = false;
+    // Empty unless its signature verified: unsigned version info names no version.
     QByteArray versionInfo;
+    SignatureCheck versionInfoSignature = SignatureCheck::Missing;
     QByteArray releaseNote;
     PackageOutcome package = PackageOutcome::NotAsked;
     // The last failure's kind (Untrusted tells a refused certificate from a missing network).

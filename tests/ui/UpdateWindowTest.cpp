@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -34,6 +35,8 @@ namespace {
 
 using routersim::Listener;
 namespace n = update_names;
+
+const std::string kPackagesPath = UpdateSite::kFilesPath;
 
 const QString& msg(Msg m) {
     return MessageTexts::english()[m];
@@ -158,6 +161,13 @@ class UpdateWindowTest : public ::testing::Test {
         const UpdateFlow::Stage s = window()->flow().stage();
         return s == UpdateFlow::Stage::Done || s == UpdateFlow::Stage::Waiting;
     }
+    // Requests for exactly this path (not for a file beside it, like its ".sig").
+    size_t requestsFor(const std::string& path) const {
+        size_t count = 0;
+        for (const routersim::Request& r : sim->requests())
+            count += r.routePath() == path ? 1 : 0;
+        return count;
+    }
     size_t requestsTo(const std::string& part) const {
         size_t count = 0;
         for (const routersim::Request& r : sim->requests())
@@ -217,7 +227,8 @@ TEST_P(UpdateWindowChain, ComparesThePublishedVersion) {
     EXPECT_EQ(find(w, "BtnOK_Update")->isEnabled(), GetParam().newer);
     EXPECT_EQ(find<QPlainTextEdit>(w, n::kReleaseNote)->toPlainText(),
               QString::fromStdString(sim->updates().noteText("CHT")).replace("\r\n", "\n"));
-    EXPECT_EQ(requestsTo(UpdateSite::kVersionPath), 1u);
+    EXPECT_EQ(requestsFor(UpdateSite::kVersionPath), 1u);
+    EXPECT_EQ(requestsFor(std::string(UpdateSite::kVersionPath) + ".sig"), 1u);
     EXPECT_EQ(requestsTo("FV_" + compact.toStdString() + "_CHT_note.zip"), 1u);
     EXPECT_EQ(requestsTo(".deb"), 0u);
     // Update on a disabled button does nothing.
@@ -261,6 +272,7 @@ TEST_F(UpdateWindowTest, UpdateKeepsTheVerifiedPackageAndOpensIt) {
         std::count_if(seen.begin(), seen.end(), [](int v) { return v > 0 && v < 300 * 1024; });
     EXPECT_GE(between, 2) << "the bar did not move during the download";
     EXPECT_EQ(requestsTo(packageName().toStdString() + ".sha256"), 1u);
+    EXPECT_EQ(requestsTo(packageName().toStdString() + ".sig"), 1u);
 }
 
 // No handler could be started: the verified package stays where it is and the window says
@@ -338,6 +350,69 @@ INSTANTIATE_TEST_SUITE_P(Faults, UpdateWindowDownloadFault,
                                                              s.faults(Listener::Update).set(f);
                                                          },
                                                          Ct::UpdateNoChecksum, true}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+struct ForgedPackage {
+    const char* name;
+    routersim::UpdateSite::Signing signing;
+    Ct message;
+    bool downloaded;  // whether the package was worth fetching at all
+};
+
+class UpdateWindowForgedPackage : public UpdateWindowTest,
+                                  public ::testing::WithParamInterface<ForgedPackage> {};
+
+// Someone on the update path swaps the package (and its checksum, which only guards against
+// damage), or signs it with a key of their own, or drops the signature: nothing is kept,
+// nothing reaches the installer, and the window says why.
+TEST_P(UpdateWindowForgedPackage, IsRefusedWithItsReason) {
+    sim->updates().setPackageSigning(GetParam().signing);
+    launch();
+    ASSERT_NE(checkVersion(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
+    update();
+    EXPECT_EQ(text(n::kUpdateMessage), ct(GetParam().message));
+    EXPECT_EQ(text(n::kProgressLabel), msg(Msg::FormUpdateMag2)) << "the server was reached";
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(downloadedFiles().isEmpty()) << downloadedFiles().join(", ").toStdString();
+    EXPECT_EQ(requestsTo(packageName().toStdString() + ".sig"), 1u);
+    EXPECT_EQ(requestsFor(kPackagesPath + packageName().toStdString()),
+              GetParam().downloaded ? 1u : 0u);
+    EXPECT_TRUE(find(window(), "BtnOK_Update")->isEnabled()) << "Update may be tried again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signatures, UpdateWindowForgedPackage,
+    ::testing::Values(ForgedPackage{"Swapped", routersim::UpdateSite::Signing::Swapped,
+                                    Ct::UpdateForgedSignature, true},
+                      ForgedPackage{"SignedByAnotherKey", routersim::UpdateSite::Signing::OtherKey,
+                                    Ct::UpdateForgedSignature, true},
+                      ForgedPackage{"Unsigned", routersim::UpdateSite::Signing::Unsigned,
+                                    Ct::UpdateNoSignature, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class UpdateWindowForgedVersionInfo
+    : public UpdateWindowTest,
+      public ::testing::WithParamInterface<routersim::UpdateSite::Signing> {};
+
+// Version information that is not the maker's names no version: no release note is asked
+// for, Update stays off, and the window says that the server's answer was ignored.
+TEST_P(UpdateWindowForgedVersionInfo, NamesNoVersion) {
+    sim->updates().setVersionInfoSigning(GetParam());
+    launch();
+    ASSERT_NE(checkVersion(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
+    EXPECT_EQ(text(n::kNewVersionValue), QString());
+    EXPECT_EQ(text(n::kUpdateMessage), ct(Ct::UpdateVersionUnsigned));
+    EXPECT_EQ(text(n::kProgressLabel), msg(Msg::FormUpdateMag2));
+    EXPECT_FALSE(find(window(), "BtnOK_Update")->isEnabled());
+    EXPECT_EQ(requestsTo("_note.zip"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signatures, UpdateWindowForgedVersionInfo,
+                         ::testing::Values(routersim::UpdateSite::Signing::Swapped,
+                                           routersim::UpdateSite::Signing::OtherKey,
+                                           routersim::UpdateSite::Signing::Unsigned),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // Every control the update form declares is a widget of the update window, and everything

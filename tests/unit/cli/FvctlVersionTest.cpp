@@ -21,6 +21,7 @@ struct VersionCase {
     QString secondLine;  // on stdout, after "fvctl <version>"
     QString error;       // on stderr
     bool asksTheServer;
+    routersim::UpdateSite::Signing signing = routersim::UpdateSite::Signing::Signed;
 };
 
 class FvctlVersion : public FvctlFixture, public ::testing::WithParamInterface<VersionCase> {};
@@ -32,6 +33,7 @@ TEST_P(FvctlVersion, PrintsTheVersionAndWhatTheServerPublishes) {
     if (c.trusted)
         environment.emplace_back(UpdateSite::kCaVariable,
                                  writeFile("update-ca.pem", sim->updateAuthorityPem()));
+    sim->updates().setVersionInfoSigning(c.signing);
     if (c.published)
         sim->updates().setVersion(c.published);
     else
@@ -83,6 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     ClientTexts::english()[Ct::UpdateUntrusted],
                     false},
+        // Version information someone else signed names no version, newer or not.
+        VersionCase{"forged",
+                    "2.2.0.1",
+                    true,
+                    {"version", "--check"},
+                    3,
+                    {},
+                    ClientTexts::english()[Ct::UpdateVersionUnsigned],
+                    true,
+                    routersim::UpdateSite::Signing::OtherKey},
         VersionCase{"offline",
                     nullptr,
                     true,

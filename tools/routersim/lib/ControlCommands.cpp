@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 namespace routersim {
 
@@ -152,6 +153,28 @@ std::string addTasks(Simulator& sim, const std::string& count) {
     return "OK";
 }
 
+std::string signingCommand(Simulator& sim, std::istringstream& in) {
+    std::string what, how;
+    in >> what >> how;
+    using Signing = UpdateSite::Signing;
+    static const std::pair<const char*, Signing> kWays[] = {{"signed", Signing::Signed},
+                                                            {"unsigned", Signing::Unsigned},
+                                                            {"otherkey", Signing::OtherKey},
+                                                            {"swapped", Signing::Swapped}};
+    for (const auto& [name, signing] : kWays) {
+        if (how != name)
+            continue;
+        if (what == "version")
+            sim.updates().setVersionInfoSigning(signing);
+        else if (what == "package")
+            sim.updates().setPackageSigning(signing);
+        else
+            return "ERR signing needs version or package";
+        return "OK";
+    }
+    return "ERR signing needs signed, unsigned, otherkey or swapped";
+}
+
 }  // namespace
 
 std::string runControlCommand(Simulator& sim, const std::string& line) {
@@ -170,6 +193,8 @@ std::string runControlCommand(Simulator& sim, const std::string& line) {
     }
     if (verb == "requests")
         return requestList(sim);
+    if (verb == "signing")
+        return signingCommand(sim, in);
     in >> value;
     if (verb == "setting")
         return sim.settings().value(value) + "\nOK";

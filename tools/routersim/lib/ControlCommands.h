@@ -11,10 +11,11 @@
 //   busy on|off      session on|off    expire       service on|off
 //   tasks <n>        discovery on|off  requests
 //   setting <key>    (the service's BitTorrent or NZB setting, e.g. Max_peer)
+//   signing version|package signed|unsigned|otherkey|swapped   (what the update server signs)
 //
 // <listener> is service, web, auth, sharelink or update. Each command answers "OK" (with
-// lines of data for "requests", and the value's line for "setting") or "ERR <reason>". The program takes them as the body of
-// "POST /control" on its control port, which listens on 127.0.0.1 only.
+// lines of data for "requests", and the value's line for "setting") or "ERR <reason>". The program
+// takes them as the body of "POST /control" on its control port, which listens on 127.0.0.1 only.
 #pragma once
 
 #include <string>

@@ -86,6 +86,43 @@ void UpdateSite::setNoteAsArchive(bool archive) {
     noteAsArchive_ = archive;
 }
 
+void UpdateSite::setVersionInfoSigning(Signing signing) {
+    std::lock_guard lock(mutex_);
+    versionInfoSigning_ = signing;
+}
+
+void UpdateSite::setPackageSigning(Signing signing) {
+    std::lock_guard lock(mutex_);
+    packageSigning_ = signing;
+}
+
+std::string UpdateSite::servedBytes(const std::string& genuine, Signing signing) const {
+    if (signing != Signing::Swapped)
+        return genuine;
+    std::string other = genuine;
+    // Same size and start, one byte changed in the middle: what a careless check would miss.
+    if (!other.empty())
+        other[other.size() / 2] ^= 0x20;
+    return other;
+}
+
+std::string UpdateSite::signatureOf(const std::string& fileName, const std::string& genuine,
+                                    Signing signing) const {
+    switch (signing) {
+        case Signing::Unsigned:
+            return {};
+        case Signing::OtherKey:
+            return signer_.signatureFile(fileName, genuine, UpdateSigner::Key::Attacker);
+        default:
+            return signer_.signatureFile(fileName, genuine);
+    }
+}
+
+std::string UpdateSite::versionInfo() const {
+    // Tokens: "FV22", "V1" + compact version, the release date; "#" separates them.
+    return "FV22#V1" + compactVersion() + "#2026-12-01\r\n";
+}
+
 std::string UpdateSite::compactVersion() const {
     std::lock_guard lock(mutex_);
     std::string compact;
@@ -124,9 +161,22 @@ std::string UpdateSite::noteText(const std::string& language) const {
 Response UpdateSite::handle(const Request& request, const Faults& /*faults*/) {
     const std::string path = request.routePath();
     const std::string compact = compactVersion();
-    if (path == kVersionPath) {
-        // Tokens: "FV22", "V1" + compact version, the release date; "#" separates them.
-        return Response::text("FV22#V1" + compact + "#2026-12-01\r\n", "application/octet-stream");
+    Signing versionSigning;
+    Signing packageSigning;
+    {
+        std::lock_guard lock(mutex_);
+        versionSigning = versionInfoSigning_;
+        packageSigning = packageSigning_;
+    }
+    const std::string versionName =
+        std::string(kVersionPath).substr(std::string(kVersionPath).rfind('/') + 1);
+    if (path == kVersionPath)
+        return Response::text(servedBytes(versionInfo(), versionSigning),
+                              "application/octet-stream");
+    if (path == std::string(kVersionPath) + ".sig") {
+        const std::string sig = signatureOf(versionName, versionInfo(), versionSigning);
+        if (!sig.empty())
+            return Response::text(sig);
     }
     const std::string files = kFilesPath;
     const std::string notePrefix = files + "FV_" + compact;
@@ -150,11 +200,19 @@ Response UpdateSite::handle(const Request& request, const Faults& /*faults*/) {
             std::lock_guard lock(mutex_);
             wrong = checksumWrong_;
         }
-        const std::string digest = sha256Hex(wrong ? packageBytes() + "x" : packageBytes());
+        const std::string served = servedBytes(packageBytes(), packageSigning);
+        const std::string digest = sha256Hex(wrong ? served + "x" : served);
         return Response::text(digest + "  " + name + "\n");
     }
+    if (path.rfind(packages, 0) == 0 && endsWith(path, ".deb.sig")) {
+        const std::string name = path.substr(files.size(), path.size() - files.size() - 4);
+        const std::string sig = signatureOf(name, packageBytes(), packageSigning);
+        if (!sig.empty())
+            return Response::text(sig);
+    }
     if (path.rfind(packages, 0) == 0 && endsWith(path, ".deb"))
-        return Response::text(packageBytes(), "application/vnd.debian.binary-package");
+        return Response::text(servedBytes(packageBytes(), packageSigning),
+                              "application/vnd.debian.binary-package");
     return Response::status("HTTP/1.1 404 Not Found", "<html><body>404 Not Found</body></html>");
 }
 
