@@ -134,8 +134,7 @@ TEST(ReleaseSigning, TheScriptsSignatureVerifies) {
     package.write(QByteArray::fromStdString(kPackage));
     package.close();
     QProcess script;
-    script.start(qEnvironmentVariable("FV_TEST_SOURCE_DIR") + "/scripts/sign-update.sh",
-                 {key.fileName(), package.fileName()});
+    script.start(QStringLiteral(FV_SIGN_UPDATE_SCRIPT), {key.fileName(), package.fileName()});
     ASSERT_TRUE(script.waitForFinished(30000));
     ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     QFile signature(package.fileName() + ".sig");
