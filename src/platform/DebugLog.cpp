@@ -50,6 +50,25 @@ void maskKeyValues(std::string& text) {
     }
 }
 
+// "scheme://user:password@host": a web link handed to the client may carry an account.
+void maskUrlPasswords(std::string& text) {
+    size_t pos = 0;
+    while ((pos = text.find("://", pos)) != std::string::npos) {
+        const size_t begin = pos + 3;
+        size_t end = text.find_first_of("/?#[] \t\r\n\"'>", begin);
+        if (end == std::string::npos)
+            end = text.size();
+        const size_t at = text.rfind('@', end - 1);
+        const size_t colon =
+            at != std::string::npos && at >= begin ? text.find(':', begin) : std::string::npos;
+        if (colon != std::string::npos && colon < at && at > colon + 1) {
+            text.replace(colon + 1, at - colon - 1, "****");
+            end = colon + 1 + 4 + (end - at);
+        }
+        pos = end;
+    }
+}
+
 void maskSecrets(std::string& text, const std::vector<std::string>& values) {
     for (const std::string& secret : values) {
         if (secret.empty())
@@ -73,6 +92,7 @@ std::string DebugLog::maskCredentials(std::string_view text) {
     }
     maskSecrets(out, values);
     maskKeyValues(out);
+    maskUrlPasswords(out);
     return out;
 }
 

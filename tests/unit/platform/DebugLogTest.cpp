@@ -39,7 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"a=1&passwd=abc&b=2", "a=1&passwd=****&b=2"},
         MaskCase{"Authorization: Basic YWRtaW46YWRtaW4=", "Authorization: Basic ****"},
         MaskCase{"nothing secret here", "nothing secret here"},
-        MaskCase{"login_passwd=", "login_passwd="}));
+        MaskCase{"login_passwd=", "login_passwd="},
+        MaskCase{"ParamStr:https://ann:s3cret@trk.example/a.torrent",
+                 "ParamStr:https://ann:****@trk.example/a.torrent"},
+        MaskCase{"http://u:p@a/x http://v:q@b", "http://u:****@a/x http://v:****@b"},
+        MaskCase{"https://user@host/a:b@c", "https://user@host/a:b@c"},
+        MaskCase{"https://host:8080/a.torrent", "https://host:8080/a.torrent"},
+        MaskCase{"magnet:?xt=urn:btih:abc&tr=udp://t:1@x",
+                 "magnet:?xt=urn:btih:abc&tr=udp://t:****@x"}));
 
 TEST(DebugLog, RegisteredSecretNeverReachesSink) {
     LogCapture capture;
