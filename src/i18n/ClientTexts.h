@@ -158,11 +158,37 @@ enum class Ct : int {
     LinkResolving,
     LinkMetadataReceived,
     LinkDownloading,
+    MainAddLink,
+    MainAddLinkTip,
+    AddLinkPrompt,
+    AddLinkAdd,
+    AddLinkCancel,
+    TrayAddLink,
+    IntakeNotLinkOrFile,
+    IntakeTooLong,
+    IntakeControlCharacters,
+    IntakeTooMany,
+    IntakeRelativePath,
+    IntakeFileMissing,
+    IntakeClipboardEmpty,
+    LinkStatusPeers,
+    LinkStatusMetadata,
+    LinkStatusDownloading,
+    LinkPanelCancel,
+    LinkPanelClose,
+    LinkPanelName,
+    LinkPrivacyTitle,
+    LinkPrivacyText,
+    LinkPrivacyContinue,
+    SetupLinksTitle,
+    SetupLinksDht,
+    SetupLinksTimeout,
+    SetupLinksPort,
 };
 
 class ClientTexts {
   public:
-    static constexpr int kCount = static_cast<int>(Ct::LinkDownloading) + 1;
+    static constexpr int kCount = static_cast<int>(Ct::SetupLinksPort) + 1;
     // The command summaries' keys are this prefix and the command's name.
     static constexpr std::string_view kSummaryPrefix = "FvctlSummary_";
 

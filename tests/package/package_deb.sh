@@ -85,6 +85,7 @@ appstreamcli validate --no-net "$usr/share/metainfo/com.ferrovane.Ferrovane.meta
     fail "appstreamcli rejects the metainfo"
 grep -q '^MimeType=.*application/x-bittorrent;' "$desktop" || fail "no torrent type in the entry"
 grep -q '^MimeType=.*application/x-nzb;' "$desktop" || fail "no NZB type in the entry"
+grep -q '^MimeType=.*x-scheme-handler/magnet;' "$desktop" || fail "the entry handles no magnet links"
 lint_rc=0
 lint=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) || lint_rc=$?
 grep -v 'root privileges' <<<"$lint" || true
@@ -156,5 +157,27 @@ for _ in $(seq 100); do
 done
 grep -q "file handed over: $work/Some Release.nzb" "$work/first.log" ||
     fail "the running client did not get the file: $(cat "$work/first.log")"
+kill -0 "$first" 2>/dev/null || fail "the running client ended: $(cat "$work/first.log")"
+
+echo "== a magnet clicked in a browser goes to the running client whole"
+# The desktop puts the link in place of %u; a link of several KB must not be cut or made a path.
+magnet="magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=Demo&tr=$(printf 'x%.0s' $(seq 4000))"
+argv=()
+for w in "${words[@]}"; do
+    case "$w" in
+        %u|%U) argv+=("$magnet") ;;
+        %*) ;;
+        *) argv+=("$w") ;;
+    esac
+done
+[ "${#argv[@]}" -eq 2 ] || fail "Exec takes no URL (%u): $exec_line"
+PATH="$usr/bin:$PATH" timeout 30 "${argv[@]}" >"$work/third.log" 2>&1 ||
+    fail "the magnet's start did not hand over and end: $(cat "$work/third.log")"
+for _ in $(seq 100); do
+    grep -qF "file handed over: $magnet" "$work/first.log" && break
+    sleep 0.05
+done
+grep -qF "file handed over: $magnet" "$work/first.log" ||
+    fail "the running client did not get the magnet whole: $(tail -c 600 "$work/first.log")"
 kill -0 "$first" 2>/dev/null || fail "the running client ended: $(cat "$work/first.log")"
 echo "PASS"

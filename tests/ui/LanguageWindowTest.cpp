@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QGlyphRun>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -37,7 +39,9 @@
 #include "ui/main/RunningClient.h"
 #include "ui/skin/ImageButton.h"
 #include "ui/skin/TextFitter.h"
+#include "ui/windows/AddLinkDialog.h"
 #include "ui/windows/BusyOverlay.h"
+#include "ui/windows/LinkProgressPanel.h"
 #include "ui/windows/MainTray.h"
 #include "ui/windows/TaskMenuWindow.h"
 #include "ui/windows/UpdateWindow.h"
@@ -434,6 +438,26 @@ TEST_P(EveryWindowInEveryLanguage, ShowsEveryTextWhole) {
     expectWhole(&main, "main window, upload failed");
     click(find("BtnDelete_Main"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !find("BtnDelete_Main")->isVisible(); }, 3000));
+
+    // Links being fetched over the foot of the list: one looking for peers, one that failed.
+    ui::LinkProgressPanel* links = main.linkPanel();
+    links->showProgress(901, QStringLiteral("Big Buck Bunny (4K).mkv"),
+                        words[Ct::LinkStatusPeers].arg(12).arg(QStringLiteral("1:15")));
+    links->showFailure(902, QStringLiteral("ubuntu-24.04.1-desktop-amd64.iso"),
+                       words[Ct::IntakeFileMissing].arg(QStringLiteral("/tmp/a.torrent")));
+    expectWhole(&main, "main window, links being fetched");
+    links->removeRow(901);
+    links->removeRow(902);
+
+    // Add link with the reason a text was not taken under its field.
+    client->wiring().openAddLinkDialog();
+    ui::AddLinkDialog* addLink = client->wiring().addLinkDialog();
+    ASSERT_NE(addLink, nullptr);
+    addLink->field()->setText(QStringLiteral("Downloads/season.torrent"));
+    click(addLink->findChild<QPushButton*>(QStringLiteral("ButtonAdd_AddLink")));
+    ASSERT_TRUE(addLink->findChild<QLabel*>(QStringLiteral("LabelProblem_AddLink"))->isVisible());
+    expectWhole(addLink, "add link");
+    addLink->close();
 
     click(find("img_ListViewLine_1"));
     main.openTaskMenu(1, main.mapToGlobal(QPoint(120, 150)));

@@ -295,6 +295,7 @@ TEST_F(MainWindowTest, TrayMenuAndExitWithoutANotificationArea) {
 
 TEST_F(MainWindowTest, DroppedFilesArriveInOrder) {
     QSignalSpy dropped(window.get(), &ui::MainWindow::filesDropped);
+    QSignalSpy links(window.get(), &ui::MainWindow::intakeDropped);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile("/tmp/a.torrent"), QUrl("https://example.invalid/x"),
                   QUrl::fromLocalFile("/tmp/b c.nzb"), QUrl::fromLocalFile("/tmp/readme.txt")});
@@ -306,6 +307,29 @@ TEST_F(MainWindowTest, DroppedFilesArriveInOrder) {
     ASSERT_EQ(dropped.size(), 1);
     EXPECT_EQ(dropped.first().first().toStringList(),
               (QStringList{"/tmp/a.torrent", "/tmp/b c.nzb", "/tmp/readme.txt"}));
+    // The link of the same drop goes its own way, once.
+    ASSERT_EQ(links.size(), 1);
+    const auto intake = links.first().first().value<Intake>();
+    EXPECT_EQ(intake.items,
+              (std::vector<IntakeItem>{{IntakeItem::Kind::Link, "https://example.invalid/x"}}));
+}
+
+TEST_F(MainWindowTest, DroppedTextThatIsNoLinkIsNotTaken) {
+    QSignalSpy dropped(window.get(), &ui::MainWindow::filesDropped);
+    QSignalSpy links(window.get(), &ui::MainWindow::intakeDropped);
+    for (const QString& text :
+         {QStringLiteral("just some words"), QString(), QStringLiteral("\n\n")}) {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        EXPECT_FALSE(enter.isAccepted()) << text.toStdString();
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+    }
+    EXPECT_EQ(dropped.size(), 0);
+    EXPECT_EQ(links.size(), 0);
 }
 
 TEST_F(MainWindowTest, BusyOverlayAnimatesAndGivesUp) {

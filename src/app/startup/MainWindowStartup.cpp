@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "app/intake/IntakeText.h"
 #include "app/startup/MainWindowView.h"
 #include "app/startup/StartupArguments.h"
 #include "app/startup/StartupHooks.h"
@@ -66,7 +67,9 @@ void MainWindowStartup::formShow() {
     if (!state_.firstShow)
         return;
     const QString path = StartupArguments::firstArgument(arguments_);
-    if (StartupArguments::queueableAtFirstStart(path))
+    if (IntakeText::isLink(path))
+        hooks_.addLink(path.trimmed());
+    else if (StartupArguments::queueableAtFirstStart(path))
         hooks_.addFileToQueue(path);
     state_.firstShow = false;
     timers_.blackLV.setEnabled(true);
@@ -80,7 +83,10 @@ void MainWindowStartup::handOff(const QString& path) {
     if (setupCheck_.setupFileMissing())
         return;
     env_.waitPumping(500);
-    hooks_.addFileToQueue(path);
+    if (IntakeText::isLink(path))
+        hooks_.addLink(path.trimmed());
+    else
+        hooks_.addFileToQueue(path);
 }
 
 void MainWindowStartup::filesDropped(const QStringList& paths) {

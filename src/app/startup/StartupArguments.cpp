@@ -2,13 +2,12 @@
 
 #include <QDir>
 
+#include "app/intake/IntakeText.h"
+
 namespace fv {
 
 QString StartupArguments::firstArgument(const QStringList& arguments) {
-    const QString path = arguments.value(1);
-    if (path.isEmpty() || QDir::isAbsolutePath(path))
-        return path;
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    return IntakeText::argument(arguments.value(1), QDir::currentPath());
 }
 
 QString StartupArguments::extension(const QString& path) {

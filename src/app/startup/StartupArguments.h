@@ -1,4 +1,5 @@
-// The command line as start-up reads it: only the first argument (an optional path) counts.
+// The command line as start-up reads it: only the first argument (an optional path or link)
+// counts.
 #pragma once
 
 #include <QString>
@@ -10,7 +11,8 @@ class StartupArguments {
   public:
     // arguments as the process got them, program name first; empty when there is none.
     // A relative path is made absolute against this process's working folder, so the
-    // running instance it may be handed to (started elsewhere) opens the same file.
+    // running instance it may be handed to (started elsewhere) opens the same file; a magnet
+    // or web link stays as given and a "file://" URL (the desktop's %u) becomes its path.
     static QString firstArgument(const QStringList& arguments);
 
     // Text after the last "." of the file name (dot included), "" when it has none.

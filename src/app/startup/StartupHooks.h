@@ -16,6 +16,8 @@ class StartupHooks {
     virtual void saveTaskFile() = 0;
     // Opens the file for the torrent selection and queues it.
     virtual void addFileToQueue(const QString& path) = 0;
+    // A magnet or web link: resolved on this PC, then its file opens for the selection.
+    virtual void addLink(const QString& link) = 0;
 
     // Settings file into the setup fields; called only when the file exists.
     virtual void loadSetupXml(const QString& setupFilePath) = 0;

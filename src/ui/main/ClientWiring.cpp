@@ -1,14 +1,18 @@
 #include "ClientWiring.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
 
+#include "app/intake/IntakeMessage.h"
+#include "app/intake/LinkStatusText.h"
 #include "app/setup/SetupFlowParts.h"
 #include "app/startup/MainWindowView.h"
 #include "app/tasklist/LayoutState.h"
@@ -25,8 +29,11 @@
 #include "share/TaskView.h"
 #include "tasks/RefreshCycle.h"
 #include "tasks/TaskCommands.h"
+#include "ui/windows/AddLinkDialog.h"
 #include "ui/windows/BusyOverlay.h"
 #include "ui/windows/FileSelectionWindow.h"
+#include "ui/windows/LinkProgressPanel.h"
+#include "ui/windows/LinkSettingsRows.h"
 #include "ui/windows/MainTray.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/SetupArea.h"
@@ -99,6 +106,7 @@ ClientWiring::ClientWiring(MainWindow& window, ClientCore& core)
     wireCommands();
     wireSetupArea();
     wireTray();
+    wireLinks();
     restoreLayout();
     choiceReader_.setMaxThreadCount(1);
 }
@@ -151,6 +159,7 @@ void ClientWiring::wireTray() {
     connect(tray, &MainTray::openFolderRequested, this,
             [this] { core_.taskView().openDownloadFolder(); });
     connect(tray, &MainTray::menuAboutToShow, this, &ClientWiring::showTrayState);
+    connect(tray, &MainTray::addLinkFromClipboardRequested, this, &ClientWiring::takeClipboard);
     core_.pauseSchedule().setOnChange([this] { showTrayState(); });
     notifications_ = std::make_unique<NotificationWiring>(*tray, core_, control_.allRows());
 }
@@ -227,6 +236,7 @@ void ClientWiring::okPanelClicked() {
             wizard_.finish();
             break;
         case WizardState::OkPanel::Ok:
+            storeLinkSettings();
             setupFlow_.ok();
             break;
     }
@@ -238,6 +248,7 @@ void ClientWiring::applyPanelClicked() {
             wizard_.previous();
             break;
         case WizardState::ApplyPanel::Apply:
+            storeLinkSettings();
             setupFlow_.apply();
             break;
     }
@@ -286,7 +297,10 @@ void ClientWiring::wireCommands() {
     on(main_names::kPauseAllButton, [this] { core_.pauseAllTasks(); });
     on(main_names::kResumeAllButton, [this] { core_.resumeAllTasks(); });
     on(main_names::kClearButton, [&commands] { commands.clearCompletedTasks(); });
-    on(main_names::kSetupButton, [this] { setupFlow_.enter(); });
+    on(main_names::kSetupButton, [this] {
+        showLinkSettings();
+        setupFlow_.enter();
+    });
     // A halted queue goes on by the user's Retry (the button, or a click on the failure
     // line), or when the file that halted it is deleted from the queue.
     on(main_names::kUploadFailure, [this] { core_.retrySending(); });
@@ -339,6 +353,164 @@ void ClientWiring::addFileToQueue(const QString& path) {
             },
             Qt::QueuedConnection);
     });
+}
+
+void ClientWiring::addLink(const QString& link) {
+    if (IntakeText::isMagnet(link) && !magnetNoticeAccepted())
+        return;
+    startLink(link);
+}
+
+void ClientWiring::startLink(const QString& link) {
+    LinkIntake& links = core_.links();
+    const LinkId id = links.add(link);
+    window_.linkPanel()->showProgress(id, links.displayName(id),
+                                      LinkStatusText::progress(LinkProgress{}, clientTexts_));
+}
+
+bool ClientWiring::magnetNoticeAccepted() {
+    LinkIntake& links = core_.links();
+    if (links.settings().privacyNoticeShown)
+        return true;
+    QMessageBox box(QMessageBox::Information, clientTexts_[Ct::LinkPrivacyTitle],
+                    clientTexts_[Ct::LinkPrivacyText], QMessageBox::NoButton, &window_);
+    box.setObjectName(QStringLiteral("LinkPrivacyNotice"));
+    QPushButton* go = box.addButton(clientTexts_[Ct::LinkPrivacyContinue], QMessageBox::AcceptRole);
+    go->setObjectName(QStringLiteral("ButtonContinue_LinkPrivacy"));
+    QPushButton* cancel = box.addButton(clientTexts_[Ct::AddLinkCancel], QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("ButtonCancel_LinkPrivacy"));
+    box.setDefaultButton(go);
+    box.exec();
+    if (box.clickedButton() != go)
+        return false;
+    LinkSettings settings = links.settings();
+    settings.privacyNoticeShown = true;
+    links.setSettings(settings);
+    return true;
+}
+
+void ClientWiring::showLinkSettings() {
+    const LinkSettings& s = core_.links().settings();
+    window_.setupArea()->linkRows()->setValues(
+        {s.useDht, static_cast<int>(s.timeout.count()), s.listenPort});
+}
+
+void ClientWiring::storeLinkSettings() {
+    const LinkSettingsRows::Values shown = window_.setupArea()->linkRows()->values();
+    LinkSettings s = core_.links().settings();
+    if (shown ==
+        LinkSettingsRows::Values{s.useDht, static_cast<int>(s.timeout.count()), s.listenPort})
+        return;
+    s.useDht = shown.useDht;
+    s.timeout = std::chrono::seconds(shown.timeoutSeconds);
+    s.listenPort = shown.listenPort;
+    core_.links().setSettings(s);
+}
+
+void ClientWiring::wireLinks() {
+    connect(&window_, &MainWindow::pasteRequested, this, &ClientWiring::takeClipboard);
+    connect(&window_, &MainWindow::addLinkRequested, this, &ClientWiring::openAddLinkDialog);
+    connect(&window_, &MainWindow::intakeDropped, this, &ClientWiring::takeIntake);
+    LinkIntake& links = core_.links();
+    LinkProgressPanel* panel = window_.linkPanel();
+    connect(&links, &LinkIntake::progressed, this,
+            [this, &links, panel](LinkId id, const LinkProgress& progress) {
+                panel->showProgress(id, links.displayName(id),
+                                    LinkStatusText::progress(progress, clientTexts_));
+            });
+    connect(&links, &LinkIntake::resolved, this, [this, panel](LinkId id, const QString& file) {
+        panel->removeRow(id);
+        addFileToQueue(file);
+    });
+    connect(&links, &LinkIntake::failed, this,
+            [this, &links, panel](LinkId id, LinkFailure failure, const QString& detail) {
+                if (failure == LinkFailure::Cancelled) {
+                    panel->removeRow(id);
+                    return;
+                }
+                panel->showFailure(id, links.displayName(id),
+                                   linkFailureText(failure, detail, clientTexts_));
+            });
+    connect(panel, &LinkProgressPanel::cancelRequested, &links, &LinkIntake::cancel);
+}
+
+void ClientWiring::referMissingFiles(Intake& intake) {
+    std::erase_if(intake.items, [&intake](const IntakeItem& item) {
+        if (item.kind != IntakeItem::Kind::File || QFileInfo(item.text).isFile())
+            return false;
+        intake.refused.push_back({IntakeProblem::FileMissing, IntakeText::preview(item.text)});
+        return true;
+    });
+}
+
+void ClientWiring::takeIntake(Intake intake) {
+    referMissingFiles(intake);
+    // One notice for a paste of many magnets; declined, the magnets stay out, the rest goes on.
+    const bool anyMagnet =
+        std::any_of(intake.items.begin(), intake.items.end(),
+                    [](const IntakeItem& i) { return IntakeText::isMagnet(i.text); });
+    const bool magnetsAllowed = !anyMagnet || magnetNoticeAccepted();
+    for (const IntakeItem& item : intake.items) {
+        if (item.kind == IntakeItem::Kind::File)
+            addFileToQueue(item.text);
+        else if (magnetsAllowed || !IntakeText::isMagnet(item.text))
+            startLink(item.text);
+    }
+    tellRefused(intake.refused);
+}
+
+void ClientWiring::takeClipboard() {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    const Intake intake = mime ? IntakeText::fromMime(*mime) : Intake{};
+    if (intake.items.empty() && intake.refused.empty()) {
+        auto* box =
+            new QMessageBox(QMessageBox::Information, clientTexts_[Ct::MainAddLink],
+                            clientTexts_[Ct::IntakeClipboardEmpty], QMessageBox::Ok, &window_);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setObjectName(QStringLiteral("IntakeNotice"));
+        box->show();
+        return;
+    }
+    takeIntake(intake);
+}
+
+void ClientWiring::tellRefused(const std::vector<IntakeRefusal>& refused) {
+    if (refused.empty())
+        return;
+    // Not modal: what was taken goes on meanwhile, and a paste from the tray has no window.
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, clientTexts_[Ct::MainAddLink],
+                        IntakeMessage::lines(refused, clientTexts_), QMessageBox::Ok, &window_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("IntakeWarning"));
+    box->setTextFormat(Qt::PlainText);
+    box->show();
+}
+
+void ClientWiring::openAddLinkDialog() {
+    if (addLinkDialog_) {
+        addLinkDialog_->raise();
+        addLinkDialog_->activateWindow();
+        return;
+    }
+    const QString clip = QGuiApplication::clipboard()->text().trimmed();
+    const bool clipIsLink = clip.size() <= IntakeText::kMaxPieceUnits &&
+                            IntakeText::fromText(clip).items.size() == 1 &&
+                            IntakeText::isLink(clip);
+    AddLinkDialog::Texts texts{clientTexts_[Ct::MainAddLink], clientTexts_[Ct::AddLinkPrompt],
+                               clientTexts_[Ct::AddLinkAdd], clientTexts_[Ct::AddLinkCancel]};
+    // What cannot be taken keeps the dialog open with the reason, so nothing is half taken.
+    auto take = [this](const QString& text) {
+        Intake intake = IntakeText::fromText(text);
+        referMissingFiles(intake);
+        if (!intake.refused.empty())
+            return IntakeMessage::lines(intake.refused, clientTexts_);
+        takeIntake(std::move(intake));
+        return QString();
+    };
+    addLinkDialog_ = new AddLinkDialog(texts, clipIsLink ? clip : QString(), take, &window_);
+    addLinkDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    addLinkDialog_->open();
 }
 
 void ClientWiring::openFileChoice(FileSelectionModel model) {

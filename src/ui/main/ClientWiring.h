@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/core/ClientCore.h"
+#include "app/intake/IntakeText.h"
 #include "app/setup/ServerDetection.h"
 #include "app/setup/SetupAreaFlow.h"
 #include "app/setup/WizardFlow.h"
@@ -21,6 +22,7 @@
 #include "app/tasklist/TaskListModelControl.h"
 #include "platform/DesktopOpener.h"
 #include "ui/main/NotificationWiring.h"
+#include "ui/windows/AddLinkDialog.h"
 #include "ui/windows/BusyOverlay.h"
 #include "ui/windows/UpdateWindow.h"
 
@@ -60,6 +62,15 @@ class ClientWiring final : public QObject, public StartupHooks {
     // What "Add Task" asks for files with: the file dialog unless replaced (window tests).
     void setFileChooser(std::function<QStringList()> chooser) { chooseFiles_ = std::move(chooser); }
 
+    // What a paste, a drop, the Add link dialog or the tray brings: each file opens for the
+    // selection, each link starts, and what cannot be taken is said in one message.
+    void takeIntake(Intake intake);
+    // Ctrl+V in the window and the tray's "Add link from clipboard".
+    void takeClipboard();
+    // "Add link": the dialog, filled from the clipboard when it holds a link (one at a time).
+    void openAddLinkDialog();
+    AddLinkDialog* addLinkDialog() const { return addLinkDialog_; }
+
     // The desktop notifications (tests give them a bus of their own).
     NotificationWiring& notifications() { return *notifications_; }
 
@@ -70,6 +81,7 @@ class ClientWiring final : public QObject, public StartupHooks {
     void initTaskFile(const QString& taskFilePath) override;
     void saveTaskFile() override;
     void addFileToQueue(const QString& path) override;
+    void addLink(const QString& link) override;
     void loadSetupXml(const QString& setupFilePath) override;
     void commitConnectionAtStart() override;
     void applyLanguage(const QString& languageName) override;
@@ -90,6 +102,19 @@ class ClientWiring final : public QObject, public StartupHooks {
     void addTaskByDialog();
     void restoreLayout();
     void openFileChoice(FileSelectionModel model);
+    void wireLinks();
+    // Starts fetching the link and gives it a row on the panel.
+    void startLink(const QString& link);
+    // Before the first magnet: this PC contacts the torrent's peers. True once the user went
+    // on (remembered); false when the user cancelled.
+    bool magnetNoticeAccepted();
+    // The About page's settings of fetching links: shown when the setup area opens, stored
+    // by its OK or Apply.
+    void showLinkSettings();
+    void storeLinkSettings();
+    // Absolute paths where no file is are moved to the refusals.
+    static void referMissingFiles(Intake& intake);
+    void tellRefused(const std::vector<IntakeRefusal>& refused);
 
     MainWindow& window_;
     ClientCore& core_;
@@ -100,6 +125,7 @@ class ClientWiring final : public QObject, public StartupHooks {
     WizardFlow wizard_;
     QPointer<BusyOverlay> busy_;
     QPointer<UpdateWindow> update_;
+    QPointer<AddLinkDialog> addLinkDialog_;
     DesktopOpener::Open openPackage_;
     MainWindowState* startupState_ = nullptr;
     std::function<QStringList()> chooseFiles_;

@@ -94,6 +94,8 @@ MainTray::MainTray(QObject* parent) : QObject(parent), menu_(new QMenu) {
     menu_->addSeparator();
     connect(addEntry(menu_, QStringLiteral("OpenFolder_TrayPopup_Main")), &QAction::triggered, this,
             &MainTray::openFolderRequested);
+    connect(addEntry(menu_, QStringLiteral("AddLink_TrayPopup_Main")), &QAction::triggered, this,
+            &MainTray::addLinkFromClipboardRequested);
     noticeMenu_ = menu_->addMenu(QString());
     noticeMenu_->menuAction()->setObjectName(QStringLiteral("Notify_TrayPopup_Main"));
     for (NoticeKind kind : kAllNoticeKinds) {
@@ -202,6 +204,7 @@ void MainTray::applyTexts(const ClientTexts& texts) {
         {"DownLimit_TrayPopup_Main", Ct::TrayDownloadLimit},
         {"UpLimit_TrayPopup_Main", Ct::TrayUploadLimit},
         {"OpenFolder_TrayPopup_Main", Ct::TrayOpenFolder},
+        {"AddLink_TrayPopup_Main", Ct::TrayAddLink},
         {"Notify_TrayPopup_Main", Ct::TrayNotifications},
     };
     for (const auto& [name, text] : entries)

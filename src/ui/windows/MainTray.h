@@ -84,6 +84,8 @@ class MainTray : public QObject {
     void pauseForRequested(int minutes);
     void limitRequested(fv::SpeedDirection direction, fv::SpeedLimit limit);
     void openFolderRequested();
+    // The clipboard's links and files, as Ctrl+V in the window takes them.
+    void addLinkFromClipboardRequested();
     void noticeKindToggled(fv::NoticeKind kind, bool on);
     // The menu is about to open: a moment to bring its marks up to date.
     void menuAboutToShow();

@@ -36,6 +36,8 @@
 #include "ui/skin/SkinImage.h"
 #include "ui/skin/SkinScrollBar.h"
 #include "ui/skin/TitleButton.h"
+#include "ui/windows/LinkProgressPanel.h"
+#include "ui/windows/LinkSettingsRows.h"
 #include "ui/windows/MainTray.h"
 #include "ui/windows/SetupArea.h"
 #include "ui/windows/SkinnedTaskList.h"
@@ -129,11 +131,20 @@ MainWindow::MainWindow(QWidget* parent)
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WindowShortcut);
     connect(find, &QShortcut::activated, filterBar_, &TaskFilterBar::focusSearch);
+    // A text field with the focus pastes into itself; anywhere else the window takes the
+    // clipboard's links and files.
+    auto* paste = new QShortcut(QKeySequence::Paste, this);
+    paste->setContext(Qt::WindowShortcut);
+    connect(paste, &QShortcut::activated, this, [this] {
+        if (!setupArea_->isVisible())
+            emit pasteRequested();
+    });
     buildStatus();
     plot_ = new SpeedPlot(this);
     plot_->setGeometry(kPlotLeft, kStatusTop - 4, kPlotWidth, 74);
     plot_->setHistory(&history_);
 
+    linkPanel_ = new LinkProgressPanel(this);
     tableView_ = new TaskMenuWindow(this);
     setupArea_ = new SetupArea(this);
     tray_ = new MainTray(this);
@@ -174,7 +185,8 @@ MainWindow::MainWindow(QWidget* parent)
     setTabOrder(previous, list_);
     setTabOrder(list_, refreshEdit_);
     setTabOrder(refreshEdit_, changeButton_);
-    setTabOrder(changeButton_, filterBar_->searchField());
+    setTabOrder(changeButton_, addLink_);
+    setTabOrder(addLink_, filterBar_->searchField());
     setTabOrder(filterBar_->searchField(), filterBar_->statusChoice());
 
     // Where each control sits at the skin's size; a larger window moves them from there.
@@ -229,6 +241,9 @@ void MainWindow::layoutForSize() {
     const int plotWidth = kPlotWidth + dw / 2;
     plot_->setGeometry(kPlotLeft + kPlotWidth + dw - plotWidth, kStatusTop - 4 + dy, plotWidth, 74);
     uploadRow_->layout(plot_->x() - UploadStatusRow::kGap, kMargin + 650 + dw - 8);
+    // Over the foot of the list: the lines above stay readable, the status card stays free.
+    linkPanel_->place(kMargin + 8, list_->geometry().bottom() - 4, list_->width() - 16);
+    addLink_->move(kMargin + 650 + dw - addLink_->width(), changeButton_->y());
     setupArea_->setGeometry(0, setupArea_->y(), width(), height() - setupArea_->y());
     updatePlotRoom();
     update();
@@ -376,6 +391,16 @@ void MainWindow::buildStatus() {
         new ImageButton(QString::fromLatin1(setup_names::kRefreshChange),
                         QStringLiteral("Lab_btnChange"), QStringLiteral("Change"), this);
     changeButton_->move(kMargin + 232, row);
+    // At the row's other end, in sight: links have no file to choose with "Add Task".
+    addLink_ = new ImageButton(QStringLiteral("BtnAddLink_Main"), QStringLiteral("lab_btnAddLink"),
+                               QStringLiteral("Add link"), this);
+    addLink_->move(kMargin + 650 - ImageButton::kWidth, row);
+    connect(addLink_, &ImageButton::clicked, this, &MainWindow::addLinkRequested);
+}
+
+void MainWindow::layoutAddLink() {
+    addLink_->setWidth(addLink_->neededWidth());
+    layoutForSize();
 }
 
 void MainWindow::bindForms(FormState& main, FormState* setup) {
@@ -515,6 +540,7 @@ void MainWindow::applyTexts(const TextSet& texts) {
     writer.write(texts.texts(LanguageWindow::Main));
     writer.useJapaneseFont(texts.japaneseFontControls);
     filterBar_->applyTexts(client_);
+    setupArea_->linkRows()->applyTexts(client_);
     layoutForTexts();
     uploadRow_->relayout();
     writer.fit();
@@ -527,6 +553,12 @@ void MainWindow::applyTexts(const TextSet& texts) {
     list_->setAccessibleName(client_[Ct::TaskListName]);
     tableView_->setAccessibleName(client_[Ct::TaskMenuName]);
     plot_->setTexts(client_[Ct::SpeedPlot], client_[Ct::FvctlTitleDown], client_[Ct::FvctlTitleUp]);
+    linkPanel_->setCaptions(client_[Ct::LinkPanelCancel], client_[Ct::LinkPanelClose],
+                            client_[Ct::LinkPanelName]);
+    addLink_->setCaption(client_[Ct::MainAddLink]);
+    addLink_->setToolTip(client_[Ct::MainAddLinkTip]);
+    addLink_->setAccessibleDescription(client_[Ct::MainAddLinkTip]);
+    layoutAddLink();
     setupArea_->refreshFieldNames();
 }
 
@@ -791,26 +823,25 @@ void MainWindow::wheelEvent(QWheelEvent* event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!event->mimeData()->hasUrls())
-        return;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) {
-            event->acceptProposedAction();
-            return;
-        }
-    }
+    if (!IntakeText::fromMime(*event->mimeData()).items.empty())
+        event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
-    if (paths.isEmpty())
+    Intake intake = IntakeText::fromMime(*event->mimeData());
+    if (intake.items.empty())
         return;
     event->acceptProposedAction();
-    emit filesDropped(paths);
+    QStringList paths;
+    std::erase_if(intake.items, [&paths](const IntakeItem& item) {
+        if (item.kind == IntakeItem::Kind::File)
+            paths << item.text;
+        return item.kind == IntakeItem::Kind::File;
+    });
+    if (!paths.isEmpty())
+        emit filesDropped(paths);
+    if (!intake.items.empty() || !intake.refused.empty())
+        emit intakeDropped(intake);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/intake/IntakeText.h"
 #include "app/tasklist/LayoutState.h"
 #include "app/tray/SpeedHistory.h"
 #include "app/tray/TransferDigest.h"
@@ -24,6 +25,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace fv {
 class FormState;
@@ -37,6 +39,7 @@ namespace fv::ui {
 
 class FormBinder;
 class ImageButton;
+class LinkProgressPanel;
 class MainTray;
 class SkinImage;
 class SetupArea;
@@ -98,6 +101,8 @@ class MainWindow : public QWidget {
     void showSetupArea(bool on);
     TaskMenuWindow* tableView() const { return tableView_; }
     MainTray* tray() const { return tray_; }
+    // The links being fetched, over the foot of the task list.
+    LinkProgressPanel* linkPanel() const { return linkPanel_; }
     Timer& timerBlackLV() { return *timerBlackLV_; }
     bool closeRequested() const { return closeRequested_; }
     // How a press on the title or the size grip moves or resizes the window.
@@ -119,6 +124,13 @@ class MainWindow : public QWidget {
 
   signals:
     void filesDropped(const QStringList& paths);
+    // Links dropped from a browser (the files of the same drop go to filesDropped), and what
+    // the drop held that is neither.
+    void intakeDropped(const fv::Intake& intake);
+    // Ctrl+V outside a text field.
+    void pasteRequested();
+    // The "Add link" button beside the command buttons.
+    void addLinkRequested();
     // The tray's hidden "Samba" and "Veyra" items.
     void sambaRequested();
     void veyraRequested();
@@ -170,6 +182,7 @@ class MainWindow : public QWidget {
     void layoutButtonRow();
     void layoutRefreshRow();
     void layoutFilterBar();
+    void layoutAddLink();
     void setSkinGeometry(QWidget* w, const QRect& atSkinSize);
     QLabel* addLabel(const QString& name, const QString& text, const QRect& geometry);
     void resetButtons();
@@ -191,6 +204,8 @@ class MainWindow : public QWidget {
     SkinnedTaskList* list_ = nullptr;
     TaskFilterBar* filterBar_ = nullptr;
     SpeedPlot* plot_ = nullptr;
+    LinkProgressPanel* linkPanel_ = nullptr;
+    ImageButton* addLink_ = nullptr;
     UploadStatusRow* uploadRow_ = nullptr;
     SetupArea* setupArea_ = nullptr;
     TaskMenuWindow* tableView_ = nullptr;

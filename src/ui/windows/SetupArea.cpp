@@ -21,6 +21,7 @@
 #include "ui/binding/FormBinder.h"
 #include "ui/skin/ImageButton.h"
 #include "ui/skin/Skin.h"
+#include "ui/windows/LinkSettingsRows.h"
 #include "ui/windows/SetupRows.h"
 #include "ui/windows/SetupTextLayout.h"
 #include "ui/windows/WizardPages.h"
@@ -311,6 +312,8 @@ void SetupArea::buildAboutPage() {
     check->setCursor(Qt::PointingHandCursor);
     check->setStyleSheet(QStringLiteral("color: #1f5fa8; text-decoration: underline;"));
     check->setProperty("formClick", true);
+    rows.next(2);
+    linkRows_ = new LinkSettingsRows(rows);
 }
 
 void SetupArea::bind(FormState& setup) {
@@ -376,6 +379,7 @@ void SetupArea::layoutForTexts() {
     for (ImageButton* b : {ok_, apply_, skip_})
         b->setWidth(b->neededWidth());
     SetupTextLayout::apply(*this);
+    linkRows_->layoutForTexts();
     placePanels();
 }
 

@@ -18,6 +18,7 @@ namespace fv::ui {
 
 class FormBinder;
 class ImageButton;
+class LinkSettingsRows;
 
 class SetupArea : public QWidget {
     Q_OBJECT
@@ -39,6 +40,8 @@ class SetupArea : public QWidget {
     // What the tab of a page and the Apply button read in the language shown.
     QString tabCaption(int page) const;
     QString applyCaption() const;
+    // This PC's settings for fetching magnet links (BitTorrent page).
+    LinkSettingsRows* linkRows() const { return linkRows_; }
 
   signals:
     void tabClicked(int page);
@@ -70,6 +73,7 @@ class SetupArea : public QWidget {
     ImageButton* skip_ = nullptr;
     FormBinder* binder_ = nullptr;
     FormState* setup_ = nullptr;
+    LinkSettingsRows* linkRows_ = nullptr;
 };
 
 }  // namespace fv::ui

@@ -206,6 +206,39 @@ INSTANTIATE_TEST_SUITE_P(
         HandOffCase{"MissingSettingsWithInformationOpen", false, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct LinkArgumentCase {
+    const char* name;
+    QString argument;
+};
+
+class LinkArgument : public MainWindowStartupTest,
+                     public ::testing::WithParamInterface<LinkArgumentCase> {};
+
+// A link never reaches the file path: it would become a file named after it.
+TEST_P(LinkArgument, GoesToTheLinkIntakeAtFirstStartAndFromASecondStart) {
+    settingsPresent(true);
+    const QString link = GetParam().argument.trimmed();
+    MainWindowStartup& startup = make({"ferrovane", GetParam().argument});
+    startup.formCreate();
+    startup.formShow();
+    EXPECT_TRUE(journal_.entries.contains("addLink:" + link))
+        << journal_.entries.join('\n').toStdString();
+    takeJournal();
+    startup.handOff(GetParam().argument);
+    EXPECT_EQ(takeJournal(), (QStringList{"wait:500", "addLink:" + link}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkArgument,
+    ::testing::Values(
+        LinkArgumentCase{"Magnet", "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567"},
+        LinkArgumentCase{"MagnetOfSeveralKB",
+                         "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&tr=" +
+                             QString(6000, u'k')},
+        LinkArgumentCase{"UpperCaseWebLink", "HTTPS://e.org/a.torrent"},
+        LinkArgumentCase{"WebLinkWithoutTorrentName", "http://e.org/get?id=7"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MainWindowStartupTest, DroppedFilesQueueInOrderWithoutFilterOrSettingsCheck) {
     settingsPresent(false);
     const QString longPath = "/" + QString(400, 'd') + ".bin";

@@ -98,7 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                       HandOffCase{"Torrent", "/home/ana/B.TORRENT", true},
                       HandOffCase{"TextFileIsNotFiltered", "/home/ana/notes.txt", true},
                       HandOffCase{"Longest511", "/" + QString(510, 'p'), true},
-                      HandOffCase{"LongPathHandedWhole", "/" + QString(3000, 'q') + ".nzb", true}),
+                      HandOffCase{"LongPathHandedWhole", "/" + QString(3000, 'q') + ".nzb", true},
+                      // A magnet of many trackers, at the longest a link is taken.
+                      HandOffCase{"MagnetOfSixteenKBHandedWhole",
+                                  "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567" +
+                                      QString(16384 - 60, 't'),
+                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The environment variables that decide the default folder, set for one test and put back.

@@ -22,6 +22,7 @@ class JournalHooks final : public StartupHooks {
     void initTaskFile(const QString& path) override { j_.add("initTaskFile:" + path); }
     void saveTaskFile() override { j_.add("saveTaskFile"); }
     void addFileToQueue(const QString& path) override { j_.add("addFileToQueue:" + path); }
+    void addLink(const QString& link) override { j_.add("addLink:" + link); }
     void loadSetupXml(const QString& path) override { j_.add("loadSetupXml:" + path); }
     void commitConnectionAtStart() override { j_.add("commitConnectionAtStart"); }
     void applyLanguage(const QString& name) override { j_.add("applyLanguage:" + name); }

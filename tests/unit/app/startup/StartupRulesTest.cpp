@@ -108,6 +108,9 @@ TEST(StartupArguments, OnlyTheFirstArgumentCounts) {
               QDir::currentPath() + "/a.torrent");
     EXPECT_EQ(StartupArguments::firstArgument({"ferrovane", "b c.nzb"}),
               QDir::currentPath() + "/b c.nzb");
+    // A link reaches the running instance as it was given, whatever the working folder.
+    EXPECT_EQ(StartupArguments::firstArgument({"ferrovane", "https://e.org/a.torrent"}),
+              "https://e.org/a.torrent");
 }
 
 }  // namespace
