@@ -420,6 +420,7 @@ void ClientWiring::wireLinks() {
             });
     connect(&links, &LinkIntake::resolved, this, [this, panel](LinkId id, const QString& file) {
         panel->removeRow(id);
+        resolvedChoices_[file] = id;
         addFileToQueue(file);
     });
     connect(&links, &LinkIntake::failed, this,
@@ -428,10 +429,12 @@ void ClientWiring::wireLinks() {
                     panel->removeRow(id);
                     return;
                 }
-                panel->showFailure(id, links.displayName(id),
-                                   linkFailureText(failure, detail, clientTexts_));
+                const QString name = links.displayName(id);
+                panel->showFailure(id, name, linkFailureText(failure, name, detail, clientTexts_));
             });
     connect(panel, &LinkProgressPanel::cancelRequested, &links, &LinkIntake::cancel);
+    // The links an earlier run left unresolved go on, now that their rows can show.
+    links.resumePending();
 }
 
 void ClientWiring::referMissingFiles(Intake& intake) {
@@ -519,7 +522,11 @@ void ClientWiring::openFileChoice(FileSelectionModel model) {
                                     const QString& fullPath) {
         core_.queueFile(fileName, checked, fullPath);
     };
-    hooks.afterConfirm = [this] { core_.confirmQueued(); };
+    const QString path = model.fullPath();
+    hooks.afterConfirm = [this, path] {
+        resolvedChoices_.erase(path);
+        core_.confirmQueued();
+    };
     hooks.mainShown = startupState_ ? startupState_->mainShown : true;
     hooks.positionByTimer = startupState_ ? &startupState_->positionByTimer : nullptr;
     hooks.mainWindow = &window_;
@@ -533,8 +540,15 @@ void ClientWiring::openFileChoice(FileSelectionModel model) {
     };
     auto* dialog = new FileSelectionWindow(std::move(model), std::move(hooks), &window_);
     // A closed choice of thousands of files leaves the process as small as it was.
-    connect(dialog, &QObject::destroyed, this,
-            [] { QTimer::singleShot(0, [] { returnFreedMemory(); }); });
+    connect(dialog, &QObject::destroyed, this, [this, path] {
+        // A link's file whose choice was closed without OK is given up (and deleted).
+        if (const auto it = resolvedChoices_.find(path); it != resolvedChoices_.end()) {
+            const LinkId id = it->second;
+            resolvedChoices_.erase(it);
+            core_.links().cancel(id);
+        }
+        QTimer::singleShot(0, [] { returnFreedMemory(); });
+    });
     dialog->show();
 }
 

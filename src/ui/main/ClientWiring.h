@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "app/core/ClientCore.h"
@@ -140,6 +141,9 @@ class ClientWiring final : public QObject, public StartupHooks {
     int choicesReading_ = 0;
     QThreadPool choiceReader_;
     std::unique_ptr<NotificationWiring> notifications_;
+    // Files of resolved links whose choice is open, with their links: closed without OK, the
+    // link gives its file up.
+    std::map<QString, LinkId> resolvedChoices_;
 };
 
 }  // namespace fv::ui
