@@ -242,7 +242,8 @@ void MainWindow::layoutForSize() {
     plot_->setGeometry(kPlotLeft + kPlotWidth + dw - plotWidth, kStatusTop - 4 + dy, plotWidth, 74);
     uploadRow_->layout(plot_->x() - UploadStatusRow::kGap, kMargin + 650 + dw - 8);
     // Over the foot of the list: the lines above stay readable, the status card stays free.
-    linkPanel_->place(kMargin + 8, list_->geometry().bottom() - 4, list_->width() - 16);
+    linkPanel_->place(kMargin + 8, list_->geometry().bottom() - 4,
+                      list_->width() - 16 - SkinScrollBar::kThickness);
     addLink_->move(kMargin + 650 + dw - addLink_->width(), changeButton_->y());
     setupArea_->setGeometry(0, setupArea_->y(), width(), height() - setupArea_->y());
     updatePlotRoom();
