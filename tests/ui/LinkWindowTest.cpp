@@ -41,8 +41,16 @@ class LinkWindow : public RouterClientFixture {
   protected:
     void launch() {
         writeSettings(1);
+        // Links are fetched on loopback only: the helper bound to 127.0.0.1, DHT off.
+        ClientCore::Options options;
+        options.links.helperArguments = {QStringLiteral("--interface"),
+                                         QStringLiteral("127.0.0.1")};
         client = std::make_unique<ui::RunningClient>(StartupEnvironment::system(),
-                                                     QStringList{"ferrovane"});
+                                                     QStringList{"ferrovane"}, std::move(options));
+        LinkSettings loopbackOnly = client->core().links().settings();
+        loopbackOnly.useDht = false;
+        loopbackOnly.timeout = std::chrono::seconds(60);
+        client->core().links().setSettings(loopbackOnly);
         ASSERT_TRUE(client->start());
         client->window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&client->window()));
@@ -289,6 +297,8 @@ TEST_F(LinkWindow, SecondStartsMagnetReachesTheRunningWindowWhole) {
 
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Should it become a client of its own, it fetches nothing.
+    env.insert("FV_MAGNET_HELPER", "/bin/false");
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(FV_FERROVANE_PATH), {magnet});
     ASSERT_TRUE(second.waitForStarted(5000));
@@ -313,8 +323,8 @@ TEST_F(LinkWindow, LinkSettingsOnTheAboutPageAreStoredByOk) {
     auto* port = client->window().findChild<QSpinBox*>("EditLinksPort_Setup");
     ASSERT_TRUE(dht && timeout && port);
     ASSERT_TRUE(waitFor([&] { return timeout->isVisible(); }));
-    EXPECT_TRUE(dht->isChecked());
-    EXPECT_EQ(timeout->value(), 120);
+    EXPECT_FALSE(dht->isChecked()) << "the stored settings are shown";
+    EXPECT_EQ(timeout->value(), 60);
     EXPECT_EQ(port->value(), 0);
     QTest::mouseClick(dht, Qt::LeftButton, Qt::NoModifier, QPoint(8, dht->height() / 2));
     timeout->selectAll();
@@ -325,7 +335,7 @@ TEST_F(LinkWindow, LinkSettingsOnTheAboutPageAreStoredByOk) {
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
     const LinkSettings stored = client->core().links().settings();
-    EXPECT_FALSE(stored.useDht);
+    EXPECT_TRUE(stored.useDht);
     EXPECT_EQ(stored.timeout, std::chrono::seconds(45));
     EXPECT_GE(stored.listenPort, 0);
     EXPECT_LE(stored.listenPort, 65535);

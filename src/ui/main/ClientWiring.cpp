@@ -13,6 +13,7 @@
 
 #include "app/intake/IntakeMessage.h"
 #include "app/intake/LinkStatusText.h"
+#include "app/links/LinkFailureText.h"
 #include "app/setup/SetupFlowParts.h"
 #include "app/startup/MainWindowView.h"
 #include "app/tasklist/LayoutState.h"
