@@ -148,14 +148,63 @@ std::string_view cutUtf8(std::string_view text, size_t maxBytes) {
     return text.substr(0, cut);
 }
 
-TorrentReadResult scanTorrentBytes(std::string_view bytes) {
-    TorrentReadResult result;
-    if (bytes.size() < 8)
-        return result;
-    result.status = 0;
-    result.multiFile = detectMultiFile(bytes);
-    result.structure = checkTorrentStructure(bytes);
+namespace {
 
+// Where the first bencoded item starting at pos ends, or npos when the data ends inside it.
+// Walked without recursion, so no nesting can exhaust the stack.
+size_t itemEnd(std::string_view d, size_t pos) {
+    size_t depth = 0;
+    do {
+        if (pos >= d.size())
+            return std::string_view::npos;
+        const char c = d[pos];
+        if (c == 'd' || c == 'l') {
+            ++depth;
+            ++pos;
+        } else if (c == 'e' && depth > 0) {
+            --depth;
+            ++pos;
+        } else if (c == 'i') {
+            const size_t e = d.find('e', pos);
+            if (e == std::string_view::npos)
+                return e;
+            pos = e + 1;
+        } else if (isDigit(c)) {
+            const size_t colon = d.find(':', pos);
+            if (colon == std::string_view::npos || colon - pos > 19)
+                return std::string_view::npos;
+            uint64_t n = 0;
+            for (size_t i = pos; i < colon; ++i) {
+                if (!isDigit(d[i]))
+                    return std::string_view::npos;
+                n = n * 10 + uint64_t(d[i] - '0');
+            }
+            if (n > d.size() - colon - 1)
+                return std::string_view::npos;
+            pos = colon + 1 + size_t(n);
+        } else {
+            return std::string_view::npos;
+        }
+    } while (depth > 0);
+    return pos;
+}
+
+// The v2 file tree of a hybrid torrent ("9:file tree" and its dictionary): its "length"
+// keys describe the same files as the v1 list again, and counting them would shift every
+// index the router is sent. Empty range when there is none or it is damaged.
+std::pair<size_t, size_t> fileTreeRange(std::string_view d) {
+    constexpr std::string_view kFileTree = "9:file treed";
+    const void* hit = memmem(d.data(), d.size(), kFileTree.data(), kFileTree.size());
+    if (!hit)
+        return {0, 0};
+    const size_t start = size_t(static_cast<const char*>(hit) - d.data());
+    const size_t end = itemEnd(d, start + kFileTree.size() - 1);
+    return end == std::string_view::npos ? std::pair<size_t, size_t>{0, 0}
+                                         : std::pair<size_t, size_t>{start, end};
+}
+
+void scanKeys(std::string_view bytes, std::pair<size_t, size_t> skipped,
+              TorrentReadResult& result) {
     // Every key pattern holds a colon one or two bytes after its start, so only positions
     // just before a colon can match; memchr skips the rest (mostly the binary piece hashes).
     const Scanner sc(bytes);
@@ -167,6 +216,10 @@ TorrentReadResult scanTorrentBytes(std::string_view bytes) {
         if (!hit)
             break;
         const size_t colon = size_t(static_cast<const char*>(hit) - base);
+        if (colon > skipped.first && colon < skipped.second) {
+            pos = skipped.second;
+            continue;
+        }
         Step step = Step::NoKey;
         size_t at = colon - 1;
         // "10:path.utf-8" starts two bytes before its colon, the other keys one byte before.
@@ -183,6 +236,22 @@ TorrentReadResult scanTorrentBytes(std::string_view bytes) {
             break;
         pos = at + 1;
     }
+}
+
+}  // namespace
+
+TorrentReadResult scanTorrentBytes(std::string_view bytes) {
+    TorrentReadResult result;
+    if (bytes.size() < 8)
+        return result;
+    result.status = 0;
+    result.multiFile = detectMultiFile(bytes);
+    result.structure = checkTorrentStructure(bytes);
+    // A hybrid torrent's files are the v1 list's; a v2-only torrent has only its tree.
+    const auto tree = fileTreeRange(bytes);
+    scanKeys(bytes, tree, result);
+    if (result.entries.empty() && tree.second > tree.first)
+        scanKeys(bytes, {0, 0}, result);
     return result;
 }
 

@@ -28,28 +28,38 @@ class FvctlAddLink : public FvctlFixture {
 };
 
 TEST_F(FvctlAddLink, SendsTheMagnetsTorrentWithTheChosenFiles) {
-    LoopbackSeed seed(seedFolder_.path(), {LoopbackSeed::Kind::V1, false, 0});
-    ASSERT_TRUE(seed.ready()) << seed.error().toStdString();
-    const FvctlResult r = run({"add", seed.magnet(), "--only", "*.srt"});
-    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("file list received")) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("Sintel.torrent: done")) << r.out.toStdString();
+    // A hybrid torrent carries its files twice (v1 list and v2 tree); the router counts the
+    // v1 list's positions.
+    const struct {
+        const char* what;
+        LoopbackSeed::Kind kind;
+    } cases[] = {{"v1", LoopbackSeed::Kind::V1}, {"hybrid", LoopbackSeed::Kind::Hybrid}};
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        LoopbackSeed seed(folder.path(), {c.kind, false, 0});
+        ASSERT_TRUE(seed.ready()) << seed.error().toStdString();
+        sim->board().clear();
+        const FvctlResult r = run({"add", seed.magnet(), "--only", "*.srt"});
+        ASSERT_EQ(r.exitCode, 0) << c.what << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("file list received")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("Sintel.torrent: done")) << r.out.toStdString();
 
-    const auto tasks = sim->board().tasks();
-    ASSERT_EQ(tasks.size(), 1u);
-    EXPECT_EQ(QString::fromStdString(tasks[0].infoHash).toLower(), seed.infoHashHex());
-    // One file chosen, and it is the subtitle.
-    bool ok = false;
-    const int chosen = QString::fromStdString(tasks[0].selection).toInt(&ok);
-    ASSERT_TRUE(ok) << tasks[0].selection;
-    ASSERT_LT(size_t(chosen), tasks[0].files.size());
-    EXPECT_TRUE(QString::fromStdString(tasks[0].files[size_t(chosen)]).endsWith(".en.srt"))
-        << tasks[0].files[size_t(chosen)];
-    // Sent: the copy on this PC has gone, and the window has no link to pick up.
-    EXPECT_TRUE(resolvedFiles().isEmpty()) << resolvedFiles().join(' ').toStdString();
-    QFile pending(dataFile("FVLinks.json"));
-    ASSERT_TRUE(pending.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(pending.readAll().contains("magnet"));
+        const auto tasks = sim->board().tasks();
+        ASSERT_EQ(tasks.size(), 1u) << c.what;
+        EXPECT_EQ(QString::fromStdString(tasks[0].infoHash).toLower(), seed.infoHashHex());
+        // One file chosen, and it is the subtitle.
+        bool ok = false;
+        const int chosen = QString::fromStdString(tasks[0].selection).toInt(&ok);
+        ASSERT_TRUE(ok) << c.what << " " << tasks[0].selection;
+        ASSERT_LT(size_t(chosen), tasks[0].files.size()) << c.what;
+        EXPECT_TRUE(QString::fromStdString(tasks[0].files[size_t(chosen)]).endsWith(".en.srt"))
+            << c.what << " " << tasks[0].files[size_t(chosen)];
+        // Sent: the copy on this PC has gone, and the window has no link to pick up.
+        EXPECT_TRUE(resolvedFiles().isEmpty()) << resolvedFiles().join(' ').toStdString();
+        QFile pending(dataFile("FVLinks.json"));
+        ASSERT_TRUE(pending.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(pending.readAll().contains("magnet"));
+    }
 }
 
 TEST_F(FvctlAddLink, RefusedLinksQueueNothing) {

@@ -103,6 +103,31 @@ std::vector<ScanCase> scanCases() {
          0,
          1,
          {E{"6:lengthi5e", 0, "none", 3}}},
+        // A hybrid torrent lists its files twice, the v2 tree first ("file tree" sorts before
+        // "files"): the v1 list's positions are what the router counts.
+        {"HybridCountsTheV1ListOnly",
+         "d4:infod9:file treed5:a.mkvd0:d6:lengthi1000e11:pieces root32:" + std::string(32, 'r') +
+             "ee1:bd0:d6:lengthi2eeee5:filesld6:lengthi1000e4:pathl5:a.mkveed6:lengthi2e4:pathl1:"
+             "beee4:name1:x12:piece lengthi16384eee",
+         0,
+         1,
+         {E{"a.mkv", 0, "none", 1000}, E{"b", 1, "none", 2}}},
+        {"HybridSingleFile",
+         "d4:infod9:file treed5:a.mkvd0:d6:lengthi7eeee6:lengthi7e4:name5:a.mkv12:piece lengthi1"
+         "6384eee",
+         0,
+         0,
+         {E{"", 0, "", 7}}},
+        {"V2OnlyKeepsTheTree",
+         "d4:infod9:file treed5:a.mkvd0:d6:lengthi7ee1:bd0:d6:lengthi2eeee4:name1:xee",
+         0,
+         0,
+         {E{"", 0, "", 7}, E{"", 1, "", 2}}},
+        {"DamagedTreeScannedAsBefore",
+         "d4:infod9:file treed5:a.mkvd0:d6:lengthi7e",
+         0,
+         0,
+         {E{"", 0, "", 7}}},
         {"AllZeroBytes", std::string(64, '\0'), 0, 0, {}},
         {"OnlyColons", std::string(64, ':'), 0, 0, {}},
     };
