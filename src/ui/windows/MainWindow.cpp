@@ -64,6 +64,8 @@ constexpr std::array<const char*, 8> kCaptions = {"Add Task",       "Remove",   
 constexpr int kMargin = 17;
 constexpr int kButtonTop = 58;
 constexpr int kListTop = 103;
+// The size grip's strokes lie within this many pixels of the lower right corner.
+constexpr int kGripReach = 20;
 constexpr int kStatusTop = 300;
 // How far in from the right and bottom edges a press resizes the window.
 // The search field and status choice sit in the header, right of the title.
@@ -757,12 +759,14 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     const int dy = (listLines() - SkinnedTaskList::kLines) * SkinnedTaskList::kLineHeight;
     const qreal cardRadius = 8;
     const QRectF card(kMargin - 0.5, kStatusTop - 6.5 + dy, width() - kWidth + 650, 80);
+    const QRect grip(width() - kGripReach, height() - kGripReach, kGripReach, kGripReach);
     for (const QRect& dirty : event->region()) {
         p.save();
         p.setClipRect(dirty);
         Skin::drawWindowPart(p, rect(), kRadius, kHeaderHeight, dirty);
         Skin::drawCardPart(p, card, cardRadius, dirty);
-        size_grip::draw(p, size());
+        if (dirty.intersects(grip))
+            size_grip::draw(p, size());
         p.restore();
     }
 }
