@@ -1,5 +1,6 @@
 #include "app/startup/MainWindowStartup.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "app/intake/IntakeText.h"
@@ -67,9 +68,13 @@ void MainWindowStartup::formShow() {
     if (!state_.firstShow)
         return;
     const QString path = StartupArguments::firstArgument(arguments_);
-    if (IntakeText::isLink(path))
-        hooks_.addLink(path.trimmed());
-    else if (StartupArguments::queueableAtFirstStart(path))
+    if (IntakeText::isLink(path)) {
+        // A link may first ask the user (the magnet notice); the second start that handed it
+        // over must not wait for that answer, so it is taken up once the hand-off is done.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [this, link = path.trimmed()] { hooks_.addLink(link); },
+            Qt::QueuedConnection);
+    } else if (StartupArguments::queueableAtFirstStart(path))
         hooks_.addFileToQueue(path);
     state_.firstShow = false;
     timers_.blackLV.setEnabled(true);
@@ -83,9 +88,13 @@ void MainWindowStartup::handOff(const QString& path) {
     if (setupCheck_.setupFileMissing())
         return;
     env_.waitPumping(500);
-    if (IntakeText::isLink(path))
-        hooks_.addLink(path.trimmed());
-    else
+    if (IntakeText::isLink(path)) {
+        // A link may first ask the user (the magnet notice); the second start that handed it
+        // over must not wait for that answer, so it is taken up once the hand-off is done.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [this, link = path.trimmed()] { hooks_.addLink(link); },
+            Qt::QueuedConnection);
+    } else
         hooks_.addFileToQueue(path);
 }
 

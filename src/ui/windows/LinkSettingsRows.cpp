@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 
 #include "ui/windows/SetupRows.h"
@@ -58,11 +59,25 @@ LinkSettingsRows::Values LinkSettingsRows::values() const {
     return {dht_->isChecked(), timeout_->value(), port_->value()};
 }
 
+namespace {
+
+// A spin box takes the focus in its typing part, which a buddy caption does not name.
+void nameForScreenReaders(QSpinBox* field, QString caption) {
+    const QString name = caption.remove(QLatin1Char('&'));
+    field->setAccessibleName(name);
+    if (auto* typing = field->findChild<QLineEdit*>())
+        typing->setAccessibleName(name);
+}
+
+}  // namespace
+
 void LinkSettingsRows::applyTexts(const ClientTexts& texts) {
     title_->setText(texts[Ct::SetupLinksTitle]);
     dhtCaption_->setText(texts[Ct::SetupLinksDht]);
     timeoutCaption_->setText(texts[Ct::SetupLinksTimeout]);
     portCaption_->setText(texts[Ct::SetupLinksPort]);
+    nameForScreenReaders(timeout_, timeoutCaption_->text());
+    nameForScreenReaders(port_, portCaption_->text());
     layoutForTexts();
 }
 

@@ -1,6 +1,7 @@
 #include "app/startup/MainWindowStartup.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include "StartupFakes.h"
 #include "i18n/MessageTexts.h"
@@ -221,11 +222,15 @@ TEST_P(LinkArgument, GoesToTheLinkIntakeAtFirstStartAndFromASecondStart) {
     MainWindowStartup& startup = make({"ferrovane", GetParam().argument});
     startup.formCreate();
     startup.formShow();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(journal_.entries.contains("addLink:" + link))
         << journal_.entries.join('\n').toStdString();
     takeJournal();
     startup.handOff(GetParam().argument);
-    EXPECT_EQ(takeJournal(), (QStringList{"wait:500", "addLink:" + link}));
+    // The second start is answered before the link is taken up: taking it may ask the user.
+    EXPECT_EQ(takeJournal(), (QStringList{"wait:500"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(takeJournal(), (QStringList{"addLink:" + link}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
