@@ -46,18 +46,6 @@ class FvctlCrash : public FvctlFixture {
         window->start(QStringLiteral(FV_WINDOW_QUEUE_WRITER_PATH), torrents);
         return window;
     }
-    int onRouter(const std::string& stem) const {
-        const auto tasks = sim->board().tasks();
-        return int(std::count_if(tasks.begin(), tasks.end(), [&](const routersim::Task& t) {
-            return t.name == stem + ".bin";
-        }));
-    }
-    int uploadPosts() const {
-        const auto requests = sim->requests();
-        return int(std::count_if(requests.begin(), requests.end(), [](const auto& r) {
-            return r.method == "POST" && r.target.find("fv_uploadbt.cgi") != std::string::npos;
-        }));
-    }
     // The stored connection as the fixture wrote it; only the refresh interval changes.
     void expectConnectionWhole() const {
         QFile f(dataFile("FVSetup.xml"));

@@ -4,6 +4,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -169,6 +171,19 @@ std::vector<std::string> FvctlFixture::controlTargets() const {
         if (r.target.find("fv_apply.cgi") != std::string::npos)
             targets.push_back(r.target);
     return targets;
+}
+
+int FvctlFixture::onRouter(const std::string& stem) const {
+    const auto tasks = sim->board().tasks();
+    return int(std::count_if(tasks.begin(), tasks.end(),
+                             [&](const routersim::Task& t) { return t.name == stem + ".bin"; }));
+}
+
+int FvctlFixture::uploadPosts() const {
+    const auto requests = sim->requests();
+    return int(std::count_if(requests.begin(), requests.end(), [](const auto& r) {
+        return r.method == "POST" && r.target.find("fv_uploadbt.cgi") != std::string::npos;
+    }));
 }
 
 }  // namespace fv::test

@@ -54,6 +54,10 @@ class FvctlFixture : public ::testing::Test {
     std::vector<UploadQueueEntry> queueEntries() const;
     // Requests to the control script, in arrival order.
     std::vector<std::string> controlTargets() const;
+    // Tasks on the simulated router made from the torrent of one file "STEM.bin".
+    int onRouter(const std::string& stem) const;
+    // Torrent uploads the simulated router received, accepted or not.
+    int uploadPosts() const;
 
     std::unique_ptr<routersim::Simulator> sim;
     QString language = QStringLiteral("English");

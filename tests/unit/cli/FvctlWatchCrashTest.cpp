@@ -49,18 +49,6 @@ class FvctlWatchCrash : public FvctlFixture {
             ASSERT_TRUE(QFile::rename(name + ".part", name));
         }
     }
-    int onRouter(const std::string& stem) const {
-        const auto tasks = sim->board().tasks();
-        return int(std::count_if(tasks.begin(), tasks.end(), [&](const routersim::Task& t) {
-            return t.name == stem + ".bin";
-        }));
-    }
-    int uploadPosts() const {
-        const auto requests = sim->requests();
-        return int(std::count_if(requests.begin(), requests.end(), [](const auto& r) {
-            return r.method == "POST" && r.target.find("fv_uploadbt.cgi") != std::string::npos;
-        }));
-    }
     std::set<QString> names(const QString& sub) const {
         const QStringList l = QDir(folder_ + sub).entryList(QDir::Files | QDir::NoDotAndDotDot);
         return {l.begin(), l.end()};

@@ -50,18 +50,6 @@ class FvctlWatch : public FvctlFixture {
             ASSERT_TRUE(QFile::rename(name + ".part", name));
         }
     }
-    int onRouter(const std::string& stem) const {
-        const auto tasks = sim->board().tasks();
-        return int(std::count_if(tasks.begin(), tasks.end(), [&](const routersim::Task& t) {
-            return t.name == stem + ".bin";
-        }));
-    }
-    int uploadPosts() const {
-        const auto requests = sim->requests();
-        return int(std::count_if(requests.begin(), requests.end(), [](const auto& r) {
-            return r.method == "POST" && r.target.find("fv_uploadbt.cgi") != std::string::npos;
-        }));
-    }
     QStringList namesIn(const QString& sub = {}) const {
         return QDir(folder + sub).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     }
