@@ -63,17 +63,57 @@ std::string joined(std::string_view d, size_t p) {
     return std::string(fv::cutUtf8(all, TorrentFileEntry::kFullPathMax));
 }
 
-TorrentReadResult reference(std::string_view d) {
-    TorrentReadResult r;
-    if (d.size() < 8)
-        return r;
-    r.status = 0;
-    for (size_t i = 0; i + 7 < d.size(); ++i)
-        if (at(d, i, "5:files")) {
-            r.multiFile = 1;
-            break;
-        }
+// Where the bencoded item at p ends, npos when the data ends inside it or it is malformed.
+// Recursive, unlike the scan's own walk; fuzz inputs are small enough for the stack.
+size_t itemEnd(std::string_view d, size_t p) {
+    if (p >= d.size())
+        return std::string_view::npos;
+    if (d[p] == 'i') {
+        const size_t e = d.find('e', p);
+        return e == std::string_view::npos ? e : e + 1;
+    }
+    if (d[p] == 'd' || d[p] == 'l') {
+        for (++p; p < d.size() && d[p] != 'e';)
+            if ((p = itemEnd(d, p)) == std::string_view::npos)
+                return p;
+        return p < d.size() ? p + 1 : std::string_view::npos;
+    }
+    uint64_t n = 0;
+    size_t digits = 0;
+    for (; p < d.size() && d[p] >= '0' && d[p] <= '9'; ++p, ++digits)
+        n = n * 10 + uint64_t(d[p] - '0');
+    if (digits == 0 || digits > 19 || p >= d.size() || d[p] != ':' || n > d.size() - p - 1)
+        return std::string_view::npos;
+    return p + 1 + size_t(n);
+}
+
+// A hybrid torrent's v2 file tree: the bytes from its key to the end of its dictionary.
+struct Range {
+    size_t first = 0, second = 0;
+    bool holds(size_t p) const { return p > first && p < second; }
+};
+
+Range fileTree(std::string_view d) {
+    const size_t key = d.find("9:file treed");
+    if (key == std::string_view::npos)
+        return {};
+    const size_t end = itemEnd(d, key + 11);
+    return end == std::string_view::npos ? Range{} : Range{key, end};
+}
+
+// Keys whose colon lies inside the tree are not read; reading goes on after the tree.
+bool entersTree(std::string_view d, size_t s, Range tree) {
+    if (s + 1 < d.size() && d[s + 1] == ':')
+        return tree.holds(s + 1);
+    return s + 2 < d.size() && d[s + 2] == ':' && tree.holds(s + 2);
+}
+
+void walk(std::string_view d, Range tree, TorrentReadResult& r) {
     for (size_t s = 0; s < d.size() - 8; ++s) {
+        if (entersTree(d, s, tree)) {
+            s = tree.second - 1;
+            continue;
+        }
         if (at(d, s, "6:length")) {
             s += 9;
             uint64_t v;
@@ -103,6 +143,23 @@ TorrentReadResult reference(std::string_view d) {
                  !str(d, s, e.secondPath, TorrentFileEntry::kSecondPathMax))
             break;
     }
+}
+
+TorrentReadResult reference(std::string_view d) {
+    TorrentReadResult r;
+    if (d.size() < 8)
+        return r;
+    r.status = 0;
+    for (size_t i = 0; i + 7 < d.size(); ++i)
+        if (at(d, i, "5:files")) {
+            r.multiFile = 1;
+            break;
+        }
+    // The v1 list names a hybrid torrent's files; a v2-only torrent has nothing but its tree.
+    const Range tree = fileTree(d);
+    walk(d, tree, r);
+    if (r.entries.empty() && tree.second > tree.first)
+        walk(d, {}, r);
     return r;
 }
 
@@ -116,6 +173,7 @@ void writeSeeds(const std::filesystem::path& dir) {
         "<?xml version=\"1.0\"?><nzb></nzb>",
         "6:lengthi99999999999999999999999e4:pathl9999999999:x",
         "d4:infod5:filesld6:lengthi1e4:pathl1:ae",  // a torrent cut short
+        "d4:infod9:file treed1:ad0:d6:lengthi3eeee5:filesld6:lengthi3e4:pathl1:aeee4:name1:xee",
         "d4:infoll"
         "lllllllllllllllllllllllllllllllllllllllllllllllllll",
     };
