@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,13 +14,16 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 
 #include "../unit/upload/Bencode.h"
+#include "LoopbackSeed.h"
 #include "MessageBoxAnswer.h"
 #include "RouterClientFixture.h"
 #include "form/MainControlNames.h"
@@ -280,6 +284,53 @@ TEST_F(LinkWindow, MagnetNoticeOnceThenProgressAndCancel) {
     EXPECT_EQ(shownTopLevel("FormBtSelect"), nullptr) << "a cancelled link opens no choice";
     EXPECT_EQ(sim.board().tasks().size(), 1u);
     EXPECT_TRUE(waitFor([&] { return queueFile().empty(); }, 10000));
+}
+
+// The whole way of a magnet: pasted on the window, resolved by the helper from a seed on
+// loopback, chosen from in the file choice, queued and sent. The router receives the link's own
+// torrent and only the file chosen.
+TEST_F(LinkWindow, PastedMagnetIsChosenFromAndReachesTheRouter) {
+    ScratchDir seedFolder;
+    LoopbackSeed seed(seedFolder.path(), {LoopbackSeed::Kind::V1, false, 0});
+    ASSERT_TRUE(seed.ready()) << seed.error().toStdString();
+    launch();
+    LinkSettings seenNotice = client->core().links().settings();
+    seenNotice.privacyNoticeShown = true;
+    client->core().links().setSettings(seenNotice);
+
+    QElapsedTimer sincePaste;
+    sincePaste.start();
+    pasteOnTheWindow(seed.magnet());
+    QWidget* selection = nullptr;
+    ASSERT_TRUE(
+        waitFor([&] { return (selection = shownTopLevel("FormBtSelect")) != nullptr; }, 30000));
+    std::cout << "paste to file choice: " << sincePaste.elapsed() << " ms\n";
+    EXPECT_EQ(panel()->rowCount(), 0) << "a resolved link leaves the panel";
+
+    auto* view = selection->findChild<QTreeView*>("ListView_BtSelect");
+    auto* all = selection->findChild<QCheckBox*>("ChkBoxSelectAll_BtSelect");
+    auto* filter = selection->findChild<QLineEdit*>("FilterEdit_BtSelect");
+    ASSERT_TRUE(view && all && filter);
+    // Whatever was preselected is cleared; then the video alone is chosen.
+    for (int click = 0; click < 2 && all->checkState() != Qt::Unchecked; ++click)
+        QTest::mouseClick(all, Qt::LeftButton);
+    ASSERT_EQ(all->checkState(), Qt::Unchecked);
+    QTest::keyClicks(filter, "Sintel.mkv");
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    EXPECT_EQ(view->model()->index(0, 1).data().toString(), "Sintel.mkv") << "named as received";
+    QTest::mouseClick(all, Qt::LeftButton);
+    pressOk(selection);
+
+    ASSERT_TRUE(waitFor([&] { return sim.board().tasks().size() == 1; }, 15000));
+    const auto task = sim.board().tasks()[0];
+    EXPECT_EQ(QString::fromStdString(task.infoHash).toLower(), seed.infoHashHex());
+    ASSERT_TRUE(waitFor([&] { return !sim.board().tasks()[0].selection.empty(); }, 10000));
+    const auto chosen = sim.board().tasks()[0];
+    ASSERT_EQ(chosen.selection.find(','), std::string::npos) << chosen.selection;
+    const size_t index = std::stoul(chosen.selection);
+    ASSERT_LT(index, chosen.files.size());
+    EXPECT_EQ(chosen.files[index], "Sintel.mkv");
+    EXPECT_TRUE(waitFor([&] { return queueFile().empty(); }, 10000)) << "sent, then dequeued";
 }
 
 // A click on a magnet in the browser starts `ferrovane LINK` while the client runs: the link
