@@ -79,12 +79,27 @@ FileSelectionModel::FileSelectionModel(const QString& fullPath, const TorrentRea
     row_.assign(tree_.nodeCount(), 0);
     orderStart_.assign(counts_.size(), 0);
     orderSize_.assign(counts_.size(), 0);
-    if (nzb_ && !formatError_)
+    if (nzb_ && !formatError_) {
         checked_[0] = 1;
-    else
+    } else {
+        hidePadding();
         preselect();
+    }
     recount();
     reorder();
+}
+
+void FileSelectionModel::hidePadding() {
+    for (uint32_t child : tree_.children(tree_.root()))
+        if (tree_.isFolder(child) && tree_.name(child) == u".pad")
+            padFolder_ = child;
+    if (padFolder_ == FileTree::kNoNode)
+        return;
+    shown_[padFolder_] = 0;
+    for (uint32_t child : tree_.children(padFolder_)) {
+        shown_[child] = 0;
+        paddingFiles_ += tree_.isFolder(child) ? 0 : 1;
+    }
 }
 
 void FileSelectionModel::preselect() {
@@ -106,6 +121,8 @@ void FileSelectionModel::preselect() {
         const auto [folder, above] = stack.back();
         stack.pop_back();
         for (uint32_t child : tree_.children(folder)) {
+            if (child == padFolder_)
+                continue;
             const bool has = above || hasMedia(tree_.name(child));
             if (tree_.isFolder(child))
                 stack.emplace_back(child, has);
@@ -130,7 +147,7 @@ void FileSelectionModel::recount() {
     chosenCount_ = 0;
     chosenBytes_ = 0;
     for (uint32_t file = 0; file < tree_.fileCount(); ++file) {
-        const bool chosen = checked_[file] != 0;
+        const bool chosen = checked_[file] != 0 && !isPadding(file);
         if (chosen) {
             ++chosenCount_;
             chosenBytes_ += tree_.size(file);
@@ -237,6 +254,8 @@ void FileSelectionModel::setFilter(const QString& text) {
         const auto [folder, matched] = stack.back();
         stack.pop_back();
         for (uint32_t child : tree_.children(folder)) {
+            if (child == padFolder_)
+                continue;
             const bool match = matched || tree_.name(child).contains(filter_, Qt::CaseInsensitive);
             if (tree_.isFolder(child))
                 stack.emplace_back(child, match);
@@ -311,12 +330,12 @@ std::span<const uint32_t> FileSelectionModel::shownChildren(uint32_t folder) con
 std::optional<QString> FileSelectionModel::checkedValue() const {
     if (chosenCount_ == 0)
         return std::nullopt;
-    if (chosenCount_ == fileCount())
+    if (chosenCount_ == choosableFileCount())
         return QStringLiteral("All");
     QString value;
     value.reserve(qsizetype(chosenCount_) * 6);
     for (uint32_t file = 0; file < tree_.fileCount(); ++file)
-        if (checked_[file]) {
+        if (checked_[file] && !isPadding(file)) {
             if (!value.isEmpty())
                 value += QLatin1Char(',');
             value += QString::number(file);

@@ -51,6 +51,12 @@ class FileSelectionModel {
     bool isNzb() const { return nzb_; }
     const FileTree& tree() const { return tree_; }
     int fileCount() const { return int(tree_.fileCount()); }
+    // The files a person chooses from: all but a hybrid torrent's padding files (".pad/N"),
+    // which are never shown, never chosen and count for nothing.
+    int choosableFileCount() const { return fileCount() - paddingFiles_; }
+    bool isPadding(uint32_t node) const {
+        return padFolder_ != FileTree::kNoNode && tree_.parent(node) == padFolder_;
+    }
 
     // Choosing.
     bool isChecked(int file) const { return checked_[size_t(file)] != 0; }
@@ -104,6 +110,7 @@ class FileSelectionModel {
         uint32_t shown = 0;
         uint32_t chosen = 0;
     };
+    void hidePadding();
     void preselect();
     void recount();
     void reorder();
@@ -131,6 +138,8 @@ class FileSelectionModel {
     std::array<KindCount, kFileKinds.size()> kinds_{};
     int chosenCount_ = 0;
     uint64_t chosenBytes_ = 0;
+    uint32_t padFolder_ = FileTree::kNoNode;
+    int paddingFiles_ = 0;
 };
 
 }  // namespace fv

@@ -294,7 +294,7 @@ void FileSelectionWindow::showChoice() {
     // The rows keep the list's own size texts; a total of many files reads better in the
     // largest unit that fits ("1.2 TB" rather than 1258291.2MB).
     chosen_->setText(chosenFormat_.arg(
-        locale.toString(model_.chosenCount()), locale.toString(model_.fileCount()),
+        locale.toString(model_.chosenCount()), locale.toString(model_.choosableFileCount()),
         locale.formattedDataSize(qint64(std::min<uint64_t>(model_.chosenBytes(), INT64_MAX)), 1,
                                  QLocale::DataSizeTraditionalFormat)));
 }

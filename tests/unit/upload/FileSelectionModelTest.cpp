@@ -151,6 +151,37 @@ TEST(FileSelectionModel, ChoosingByHandOrSelectAllGivesAll) {
     EXPECT_EQ(m.checkedValue(), std::nullopt);
 }
 
+// A hybrid torrent pads its files to piece boundaries with ".pad/N" files: nothing to choose,
+// so they are not shown, not counted and not sent, while the other files keep their indices.
+TEST(FileSelectionModel, PaddingFilesOfAHybridTorrentAreLeftOut) {
+    TorrentReadResult r = multi({{"film.mkv", 3000}});
+    r.entries.push_back({".pad", 1, "1000", 1000});
+    r.entries.push_back({"film.srt", 2, "none", 40});
+    r.entries.push_back({".pad", 3, "24", 24});
+    r.entries.push_back({"notes.txt", 4, "none", 2});
+    FileSelectionModel m("/t/x.torrent", r);
+    const FileTree& t = m.tree();
+    EXPECT_EQ(m.choosableFileCount(), 3);
+    std::vector<QString> rows;
+    for (uint32_t node : m.shownChildren(t.root()))
+        rows.push_back(t.path(node));
+    EXPECT_EQ(rows, (std::vector<QString>{"film.mkv", "film.srt", "notes.txt"}));
+    EXPECT_EQ(m.checkedValue(), QString("0,2")) << "preselected media, no padding";
+    m.selectAllClicked(true);
+    EXPECT_EQ(m.chosenCount(), 3);
+    EXPECT_EQ(m.chosenBytes(), 3042u);
+    EXPECT_EQ(m.checkedValue(), QString("All"));
+    m.setFilter("pad");
+    EXPECT_EQ(m.shownFileCount(), 0) << "not even a filter finds them";
+    m.setFilter("");
+    m.chooseExactly(std::vector<int>{1, 4});
+    EXPECT_EQ(m.checkedValue(), QString("4"));
+    // A folder of that name deeper down is an ordinary folder.
+    TorrentReadResult deep = multi({{"a.mkv", 1}});
+    deep.entries.push_back({"extras", 1, ".pad", 1, "extras/.pad/0"});
+    EXPECT_EQ(FileSelectionModel("/t/y.torrent", deep).choosableFileCount(), 2);
+}
+
 struct SortCase {
     bool reversed;
     std::vector<int> clicks;
