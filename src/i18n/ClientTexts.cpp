@@ -224,6 +224,26 @@ constexpr ClientTexts::Entry kTable[] = {
     {"SetupLinksDht", Ct::SetupLinksDht, "Find peers through DHT"},
     {"SetupLinksTimeout", Ct::SetupLinksTimeout, "Give up after (seconds):"},
     {"SetupLinksPort", Ct::SetupLinksPort, "Listening port (0 = random):"},
+    {"FvctlSummary_watch", Ct::FvctlSummaryWatch,
+     "Watches the folders set with \"fvctl settings set watch.add=PATH\" and sends the files that "
+     "land there."},
+    {"TrayMenuNotifyWatched", Ct::TrayNotifyWatched, "Watched folders"},
+    {"FormSetupWatchButton", Ct::WatchButton, "Watched folders…"},
+    {"FormWatchTitle", Ct::WatchTitle, "Watched folders"},
+    {"FormWatchEnabled", Ct::WatchEnabled,
+     "Send the files that land in these folders to the router"},
+    {"FormWatchDownloads", Ct::WatchDownloads, "Watch my Downloads folder"},
+    {"FormWatchAdd", Ct::WatchAdd, "Add folder…"},
+    {"FormWatchRemove", Ct::WatchRemove, "Remove"},
+    {"FormWatchTorrentsAll", Ct::WatchTorrentsAll, "All files of a torrent"},
+    {"FormWatchTorrentsChoose", Ct::WatchTorrentsChoose, "Let me choose the files"},
+    {"FormWatchAfterMove", Ct::WatchAfterMove, "Then move it into \"added\""},
+    {"FormWatchAfterDelete", Ct::WatchAfterDelete, "Then delete it"},
+    {"FormWatchClose", Ct::WatchClose, "Close"},
+    {"FormWatchQueued", Ct::WatchQueued, "%1 from a watched folder is queued"},
+    {"FormWatchSent", Ct::WatchSent, "%1 from a watched folder was sent to the router"},
+    {"FormWatchSetAside", Ct::WatchSetAside, "%1 was not queued: %2"},
+    {"FormWatchFolderProblem", Ct::WatchFolderProblem, "A watched folder cannot be read: %1"},
 };
 static_assert(std::size(kTable) == ClientTexts::kCount, "one entry per text");
 

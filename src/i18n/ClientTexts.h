@@ -184,11 +184,28 @@ enum class Ct : int {
     SetupLinksDht,
     SetupLinksTimeout,
     SetupLinksPort,
+    FvctlSummaryWatch,
+    TrayNotifyWatched,
+    WatchButton,
+    WatchTitle,
+    WatchEnabled,
+    WatchDownloads,
+    WatchAdd,
+    WatchRemove,
+    WatchTorrentsAll,
+    WatchTorrentsChoose,
+    WatchAfterMove,
+    WatchAfterDelete,
+    WatchClose,
+    WatchQueued,
+    WatchSent,
+    WatchSetAside,
+    WatchFolderProblem,
 };
 
 class ClientTexts {
   public:
-    static constexpr int kCount = static_cast<int>(Ct::SetupLinksPort) + 1;
+    static constexpr int kCount = static_cast<int>(Ct::WatchFolderProblem) + 1;
     // The command summaries' keys are this prefix and the command's name.
     static constexpr std::string_view kSummaryPrefix = "FvctlSummary_";
 

@@ -84,6 +84,8 @@ void UploadQueue::onTransferEnded(int btResult) {
     apply(machine_.transferEnded(btResult));
     if (!wasHalted && machine_.halted() && hooks_.halted)
         hooks_.halted(machine_.failureText());
+    if (transferHook_)
+        transferHook_(machine_.transfer(), btResult);
 }
 
 void UploadQueue::onListTick() {

@@ -60,6 +60,10 @@ class UploadQueue : public QueueRowSource {
     void setHaltHook(std::function<void(const QString& failureText)> hook) {
         hooks_.halted = std::move(hook);
     }
+    // Who is told of every transfer's end, after the queue showed it (the watched folders).
+    void setTransferHook(std::function<void(const UploadTransfer& sent, int btResult)> hook) {
+        transferHook_ = std::move(hook);
+    }
 
     void openTaskFile(const QString& path);
     void reloadTaskFile();
@@ -130,6 +134,7 @@ class UploadQueue : public QueueRowSource {
     Timers timers_;
     TransferStarter startTransfer_;
     Hooks hooks_;
+    std::function<void(const UploadTransfer&, int)> transferHook_;
     UploadQueueMachine machine_;
 };
 

@@ -106,6 +106,14 @@ void NoticeCenter::routerBack() {
     tell(n);
 }
 
+void NoticeCenter::watched(const QString& text) {
+    Notice n;
+    n.kind = NoticeKind::Watched;
+    n.title = texts_[Ct::WatchTitle];
+    n.body = text;
+    tell(n);
+}
+
 void NoticeCenter::uploadsStopped(const QString& failureText) {
     Notice n;
     n.kind = NoticeKind::UploadsStopped;

@@ -62,6 +62,8 @@ class NoticeCenter {
     void routerBack();
     // The upload queue halted with this failure line.
     void uploadsStopped(const QString& failureText);
+    // What a watched folder did with a file (queued, sent, set aside), as the status line says.
+    void watched(const QString& text);
 
   private:
     bool enabled(NoticeKind kind) const;

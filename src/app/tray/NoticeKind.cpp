@@ -9,8 +9,8 @@ namespace fv {
 namespace {
 
 constexpr qint64 kMaxFileBytes = 4096;
-constexpr std::array<const char*, kAllNoticeKinds.size()> kKeys = {"finished", "uploadsStopped",
-                                                                   "connection", "finishedAway"};
+constexpr std::array<const char*, kAllNoticeKinds.size()> kKeys = {
+    "finished", "uploadsStopped", "connection", "finishedAway", "watched"};
 
 }  // namespace
 

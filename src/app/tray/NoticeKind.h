@@ -13,15 +13,16 @@ enum class NoticeKind : int {
     UploadsStopped,  // the upload queue stopped on a refused file or an unreachable router
     Connection,      // the router unreachable past the grace period, and back
     FinishedAway,    // tasks that finished while the client did not see the router
+    Watched,         // a file from a watched folder queued, sent or set aside
 };
-inline constexpr std::array<NoticeKind, 4> kAllNoticeKinds = {
+inline constexpr std::array<NoticeKind, 5> kAllNoticeKinds = {
     NoticeKind::Finished, NoticeKind::UploadsStopped, NoticeKind::Connection,
-    NoticeKind::FinishedAway};
+    NoticeKind::FinishedAway, NoticeKind::Watched};
 
 struct NoticeKinds {
     static constexpr const char* kFileName = "FVNotify.json";
 
-    std::array<bool, kAllNoticeKinds.size()> on = {true, true, true, true};
+    std::array<bool, kAllNoticeKinds.size()> on = {true, true, true, true, true};
 
     bool enabled(NoticeKind kind) const { return on[static_cast<size_t>(kind)]; }
     void set(NoticeKind kind, bool value) { on[static_cast<size_t>(kind)] = value; }

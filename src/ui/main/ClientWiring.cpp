@@ -40,6 +40,7 @@
 #include "ui/windows/SetupArea.h"
 #include "ui/windows/UnappliedChangesQuestion.h"
 #include "ui/windows/UpdateWindow.h"
+#include "ui/windows/WatchFoldersDialog.h"
 #include "update/VersionText.h"
 #include "upload/FileSelectionModel.h"
 
@@ -204,6 +205,7 @@ void ClientWiring::wireSetupArea() {
     connect(area, &SetupArea::okClicked, this, &ClientWiring::okPanelClicked);
     connect(area, &SetupArea::applyClicked, this, &ClientWiring::applyPanelClicked);
     connect(area, &SetupArea::skipClicked, this, [this] { wizard_.skip(); });
+    connect(area, &SetupArea::watchFoldersClicked, this, &ClientWiring::openWatchFolders);
     FormState& f = core_.setupForm();
     f.onClick(QString::fromLatin1(setup_names::kCheckVersionLink),
               [this](const QString&) { openUpdateWindow(); });
@@ -265,6 +267,9 @@ void ClientWiring::showBusyOverlay() {
 }
 
 ClientWiring::~ClientWiring() {
+    // The watcher's thread ends before the queue it feeds goes.
+    core_.queue().setTransferHook(nullptr);
+    watch_.reset();
     choiceReader_.waitForDone();
     // The window stops drawing from the list and writing into the forms before they go.
     window_.timerBlackLV().setEnabled(false);
@@ -517,10 +522,12 @@ void ClientWiring::openAddLinkDialog() {
     addLinkDialog_->open();
 }
 
-void ClientWiring::openFileChoice(FileSelectionModel model) {
+void ClientWiring::openFileChoice(FileSelectionModel model, std::function<void(bool)> closed) {
     FileSelectionWindow::Hooks hooks;
-    hooks.appendQueueEntry = [this](const QString& fileName, const QString& checked,
-                                    const QString& fullPath) {
+    auto queued = std::make_shared<bool>(false);
+    hooks.appendQueueEntry = [this, queued](const QString& fileName, const QString& checked,
+                                            const QString& fullPath) {
+        *queued = true;
         core_.queueFile(fileName, checked, fullPath);
     };
     const QString path = model.fullPath();
@@ -541,13 +548,15 @@ void ClientWiring::openFileChoice(FileSelectionModel model) {
     };
     auto* dialog = new FileSelectionWindow(std::move(model), std::move(hooks), &window_);
     // A closed choice of thousands of files leaves the process as small as it was.
-    connect(dialog, &QObject::destroyed, this, [this, path] {
+    connect(dialog, &QObject::destroyed, this, [this, path, closed, queued] {
         // A link's file whose choice was closed without OK is given up (and deleted).
         if (const auto it = resolvedChoices_.find(path); it != resolvedChoices_.end()) {
             const LinkId id = it->second;
             resolvedChoices_.erase(it);
             core_.links().cancel(id);
         }
+        if (closed)
+            closed(*queued);
         QTimer::singleShot(0, [] { returnFreedMemory(); });
     });
     dialog->show();
@@ -562,6 +571,7 @@ void ClientWiring::commitConnectionAtStart() {
     // A timed pause of an earlier run goes on, or ends now that its time is up.
     core_.pauseSchedule().restore();
     notifications_->load();
+    startWatching();
     // The stand-alone settings window's creation also starts the first read of the router's
     // BitTorrent and NZB settings, so the setup pages show them when first opened.
     core_.readRouterSettingsIntoPages({}, [this] { return setupFlow_.pagesTheRouterMayFill(); });
@@ -574,7 +584,11 @@ void ClientWiring::applyLanguage(const QString& languageName) {
     core_.setTexts(texts.messages);
     clientTexts_ = texts.client;
     notifications_->applyTexts(texts.client);
+    if (watch_)
+        watch_->setTexts(texts.client);
     window_.applyTexts(texts);
+    if (auto* watch = window_.findChild<QPushButton*>(QStringLiteral("WatchFoldersButton_Setup")))
+        watch->setText(texts.client[Ct::WatchButton]);
 }
 
 void ClientWiring::openUpdateWindow() {
@@ -599,6 +613,44 @@ void ClientWiring::openUpdateWindow() {
         std::move(context),
         [this](UpdateWindow& w) { w.applyTexts(LanguageFile::textsFor(languageName_)); }, &window_);
     update_->open();
+}
+
+void ClientWiring::startWatching() {
+    if (watch_)
+        return;
+    WatchService::Hooks hooks;
+    hooks.status = [this](const QString& text) {
+        FormState& main = core_.mainForm();
+        main.setVisible(UploadQueue::kStatusLine, true);
+        main.setText(UploadQueue::kStatusLine, text);
+    };
+    hooks.notice = [this](const QString& text) { notifications_->center().watched(text); };
+    hooks.chooseFiles = [this](const QString& spoolPath) {
+        openFileChoice(FileSelectionModel::open(spoolPath, QLocale(), false, core_.texts()),
+                       [this, spoolPath](bool queued) {
+                           if (!queued && watch_)
+                               watch_->declineChoice(spoolPath);
+                       });
+    };
+    watch_ = std::make_unique<WatchService>(core_, std::move(hooks));
+    watch_->setTexts(clientTexts_);
+    core_.queue().setTransferHook([this](const UploadTransfer& sent, int btResult) {
+        if (watch_)
+            watch_->transferEnded(sent, btResult);
+    });
+}
+
+void ClientWiring::openWatchFolders() {
+    startWatching();
+    auto* existing = window_.findChild<WatchFoldersDialog*>();
+    if (existing) {
+        existing->raise();
+        existing->activateWindow();
+        return;
+    }
+    auto* dialog = new WatchFoldersDialog(*watch_, clientTexts_, &window_, chooseFolder_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void ClientWiring::startSetupWizard() {

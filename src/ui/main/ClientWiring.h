@@ -21,6 +21,7 @@
 #include "app/startup/MainWindowStartup.h"
 #include "app/startup/StartupHooks.h"
 #include "app/tasklist/TaskListModelControl.h"
+#include "app/watch/WatchService.h"
 #include "platform/DesktopOpener.h"
 #include "ui/main/NotificationWiring.h"
 #include "ui/windows/AddLinkDialog.h"
@@ -74,6 +75,13 @@ class ClientWiring final : public QObject, public StartupHooks {
 
     // The desktop notifications (tests give them a bus of their own).
     NotificationWiring& notifications() { return *notifications_; }
+    // The watched folders, once the settings are read at start-up (null before).
+    WatchService* watchFolders() { return watch_.get(); }
+    // The watched folders' window (one at a time), and what it asks for a folder with.
+    void openWatchFolders();
+    void setFolderChooser(std::function<QString(QWidget*)> chooser) {
+        chooseFolder_ = std::move(chooser);
+    }
 
     // The window's layout into FVLayout.json beside the settings file (at exit).
     void saveLayout();
@@ -102,7 +110,6 @@ class ClientWiring final : public QObject, public StartupHooks {
     void warn(const QString& caption, const QString& text);
     void addTaskByDialog();
     void restoreLayout();
-    void openFileChoice(FileSelectionModel model);
     void wireLinks();
     // Starts fetching the link and gives it a row on the panel.
     void startLink(const QString& link);
@@ -116,6 +123,9 @@ class ClientWiring final : public QObject, public StartupHooks {
     // Absolute paths where no file is are moved to the refusals.
     static void referMissingFiles(Intake& intake);
     void tellRefused(const std::vector<IntakeRefusal>& refused);
+    // closed: after the window closed, whether its OK queued the file.
+    void openFileChoice(FileSelectionModel model, std::function<void(bool queued)> closed = {});
+    void startWatching();
 
     MainWindow& window_;
     ClientCore& core_;
@@ -144,6 +154,8 @@ class ClientWiring final : public QObject, public StartupHooks {
     // Files of resolved links whose choice is open, with their links: closed without OK, the
     // link gives its file up.
     std::map<QString, LinkId> resolvedChoices_;
+    std::unique_ptr<WatchService> watch_;
+    std::function<QString(QWidget*)> chooseFolder_;
 };
 
 }  // namespace fv::ui

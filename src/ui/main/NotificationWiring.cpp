@@ -82,6 +82,9 @@ void NotificationWiring::show(const Notice& notice, OnAction onAction) {
             case NoticeKind::UploadsStopped:
                 n.category = QStringLiteral("transfer.error");
                 break;
+            case NoticeKind::Watched:
+                n.category = QStringLiteral("transfer");
+                break;
             case NoticeKind::Connection:
                 n.category = QStringLiteral("network");
                 break;

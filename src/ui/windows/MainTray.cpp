@@ -214,7 +214,7 @@ void MainTray::applyTexts(const ClientTexts& texts) {
     for (size_t i = 0; i < kPauseMinutes.size(); ++i)
         action(pauseEntryName(kPauseMinutes[i]))->setText(texts_[pauses[i]]);
     const Ct kinds[] = {Ct::TrayNotifyFinished, Ct::TrayNotifyUploads, Ct::TrayNotifyConnection,
-                        Ct::TrayNotifyAway};
+                        Ct::TrayNotifyAway, Ct::TrayNotifyWatched};
     for (NoticeKind kind : kAllNoticeKinds)
         action(noticeEntryName(kind))->setText(texts_[kinds[static_cast<size_t>(kind)]]);
     buildLimitMenu(SpeedDirection::Download);

@@ -216,6 +216,11 @@ void SetupArea::buildConnectionPage() {
     auto* wizard = new QPushButton(QStringLiteral("Setup Wizard"), rows.page());
     wizard->setObjectName(QString::fromLatin1(setup_names::kWizardButton));
     wizard->setGeometry(494, 10 + 3 * kSetupRowHeight, 150, kSetupRowHeight - 4);
+    // Folders whose files go to the router by themselves: beside the connection they use.
+    auto* watch = new QPushButton(QStringLiteral("Watched folders…"), rows.page());
+    watch->setObjectName(QStringLiteral("WatchFoldersButton_Setup"));
+    watch->setGeometry(494, 10 + 9 * kSetupRowHeight - 6, 150, kSetupRowHeight - 4);
+    connect(watch, &QPushButton::clicked, this, &SetupArea::watchFoldersClicked);
 }
 
 void SetupArea::buildBitTorrentPage() {

@@ -48,6 +48,8 @@ class SetupArea : public QWidget {
     void okClicked();
     void applyClicked();
     void skipClicked();
+    // The watched folders' button at the foot of the Connection page.
+    void watchFoldersClicked();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -16,7 +16,7 @@ TEST(FvctlTexts, TheEnglishTextsAreTheHelpAsPublished) {
     const cli::CommandTable table;
     for (const char* name :
          {"status", "pause", "resume", "remove", "pause-all", "resume-all", "clear", "add", "queue",
-          "torrent", "test", "settings", "discover", "open"}) {
+          "torrent", "test", "settings", "discover", "open", "watch"}) {
         const cli::CliCommand* command = table.find(QString::fromLatin1(name));
         ASSERT_NE(command, nullptr) << name;
         EXPECT_EQ(ClientTexts::english().commandSummary(command->name(), "<none>"),
