@@ -217,10 +217,19 @@ void SetupArea::buildConnectionPage() {
     wizard->setObjectName(QString::fromLatin1(setup_names::kWizardButton));
     wizard->setGeometry(494, 10 + 3 * kSetupRowHeight, 150, kSetupRowHeight - 4);
     // Folders whose files go to the router by themselves: beside the connection they use.
-    auto* watch = new QPushButton(QStringLiteral("Watched folders…"), rows.page());
-    watch->setObjectName(QStringLiteral("WatchFoldersButton_Setup"));
-    watch->setGeometry(494, 10 + 9 * kSetupRowHeight - 6, 150, kSetupRowHeight - 4);
-    connect(watch, &QPushButton::clicked, this, &SetupArea::watchFoldersClicked);
+    watchButton_ = new QPushButton(rows.page());
+    watchButton_->setObjectName(QStringLiteral("WatchFoldersButton_Setup"));
+    watchButton_->setGeometry(494, 10 + 9 * kSetupRowHeight - 6, 150, kSetupRowHeight - 4);
+    setWatchFoldersText(QStringLiteral("Watched folders…"));
+    connect(watchButton_, &QPushButton::clicked, this, &SetupArea::watchFoldersClicked);
+}
+
+void SetupArea::setWatchFoldersText(const QString& text) {
+    constexpr int kRight = 644;
+    constexpr int kNarrowest = 150;
+    watchButton_->setText(text);
+    const int width = std::max(kNarrowest, watchButton_->sizeHint().width());
+    watchButton_->setGeometry(kRight - width, watchButton_->y(), width, watchButton_->height());
 }
 
 void SetupArea::buildBitTorrentPage() {

@@ -9,6 +9,7 @@
 
 class QStackedWidget;
 class QLabel;
+class QPushButton;
 
 namespace fv {
 class FormState;
@@ -42,6 +43,8 @@ class SetupArea : public QWidget {
     QString applyCaption() const;
     // This PC's settings for fetching magnet links (BitTorrent page).
     LinkSettingsRows* linkRows() const { return linkRows_; }
+    // The watched folders' button grows to the left to show its caption whole.
+    void setWatchFoldersText(const QString& text);
 
   signals:
     void tabClicked(int page);
@@ -75,6 +78,7 @@ class SetupArea : public QWidget {
     ImageButton* skip_ = nullptr;
     FormBinder* binder_ = nullptr;
     FormState* setup_ = nullptr;
+    QPushButton* watchButton_ = nullptr;
     LinkSettingsRows* linkRows_ = nullptr;
 };
 
