@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/links/BlockingLinkFetch.h"
 #include "cli/AddCommand.h"
 #include "cli/CliExit.h"
 #include "cli/CliSession.h"
@@ -77,6 +78,11 @@ int WatchCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
     // Tests shorten the waits; a person has no reason to.
     options.pass.quietMs = envMs("FV_WATCH_QUIET_MS", 1500);
     options.rescanMs = envMs("FV_WATCH_RESCAN_MS", 30000);
+    // A .magnet file's link is resolved while the look waits; Ctrl+C or a stop gives up on it
+    // and leaves the file for the next run.
+    options.pass.fetchLink = [](const QString& link) {
+        return fetchLinkAndWait({}, link, [] { return QuitOnSignals::signalled(); });
+    };
     bool sendDue = true;
     const auto tell = [&](const std::vector<WatchEvent>& events, int queued) {
         for (const WatchEvent& e : events)

@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <array>
 #include <cerrno>
+#include <csignal>
 
 #include "platform/DebugLog.h"
 
@@ -15,8 +16,10 @@ namespace {
 
 constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 int pipeFds[2] = {-1, -1};
+volatile std::sig_atomic_t arrived = 0;
 
 void writeSignalByte(int signal) {
+    arrived = 1;
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] ssize_t written = ::write(pipeFds[1], &byte, 1);
@@ -50,6 +53,10 @@ QuitOnSignals::~QuitOnSignals() {
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
     pipeFds[0] = pipeFds[1] = -1;
+}
+
+bool QuitOnSignals::signalled() {
+    return arrived != 0;
 }
 
 void QuitOnSignals::drain() {

@@ -19,6 +19,9 @@ class QuitOnSignals : public QObject {
     ~QuitOnSignals() override;
 
     bool installed() const { return installed_; }
+    // Whether one of the signals arrived: for work that blocks the owner's thread and asks
+    // now and then whether to give up.
+    static bool signalled();
 
   private:
     void drain();

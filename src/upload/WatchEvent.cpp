@@ -2,6 +2,13 @@
 
 namespace fv {
 
+QString watchSetAsideReason(const WatchEvent& e) {
+    const QString problem = watchProblemText(e.problem);
+    return e.problem == WatchProblem::LinkNotResolved && !e.detail.isEmpty()
+               ? problem + QStringLiteral(" (") + e.detail + u')'
+               : problem;
+}
+
 QString watchEventText(const WatchEvent& e) {
     using Kind = WatchEvent::Kind;
     switch (e.kind) {
@@ -11,7 +18,7 @@ QString watchEventText(const WatchEvent& e) {
                        : QStringLiteral("%1: queued; moved to %2").arg(e.fileName, e.movedTo);
         case Kind::SetAside:
             return QStringLiteral("%1: not queued, %2; renamed to %3")
-                .arg(e.fileName, watchProblemText(e.problem), e.movedTo);
+                .arg(e.fileName, watchSetAsideReason(e), e.movedTo);
         case Kind::FolderMissing:
             return QStringLiteral("%1: the folder is missing; watching again once it is back")
                 .arg(e.folder);
@@ -32,8 +39,8 @@ QString watchEventText(const WatchEvent& e) {
                 .arg(e.fileName, e.detail);
         case Kind::WaitsForLinks:
             return QStringLiteral(
-                       "%1: magnet links cannot be resolved by this version; the "
-                       "file stays in the folder")
+                       "%1: magnet links are not resolved here; the file stays in the "
+                       "folder")
                 .arg(e.fileName);
         case Kind::ChoiceNeeded:
             return QStringLiteral("%1: choose the files to download").arg(e.fileName);

@@ -17,7 +17,7 @@ struct WatchEvent {
         FolderBack,
         QueueNotWritten,  // the queue file could not take the entry; the file stays
         LeaveFailed,      // queued, but the file could not be moved or deleted (detail)
-        WaitsForLinks,    // a .magnet file stays until links can be resolved
+        WaitsForLinks,    // a .magnet file stays: this watcher resolves no links
         ChoiceNeeded,     // the file choice opens for spoolPath (a folder of "choose")
     };
     WatchEvent(Kind kind, QString folder, QString fileName = {},
@@ -33,6 +33,8 @@ struct WatchEvent {
     QString spoolPath;  // the queued copy (Queued, ChoiceNeeded)
 };
 
+// Why a file was set aside, with the reason a link could not be resolved where there is one.
+QString watchSetAsideReason(const WatchEvent& event);
 // The English line for an event, as "fvctl watch" prints it.
 QString watchEventText(const WatchEvent& event);
 

@@ -112,38 +112,50 @@ void WatchPass::look(const WatchFolder& folder, const QString& name, Result& res
         setAside(folder, name, WatchProblem::TooLarge, result);
         return;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     const QString spoolDir = options_.spoolFolder +
                              spoolKey(folder.path, name, bytes, stamp.size, stamp.modifiedMs,
                                       info.metadataChangeTime().toMSecsSinceEpoch()) +
                              u'/';
-    const QString spoolPath = spoolDir + name;
+    QString spoolPath = spoolDir + name;
 
     std::vector<UploadQueueEntry> entries;
     TaskFile(options_.taskFilePath).load(&entries);
+    // Any entry in the copy's folder: a magnet's copy is named after the torrent it became.
     const bool queued = QFile::exists(spoolDir + kQueuedMark) ||
                         std::any_of(entries.begin(), entries.end(),
-                                    [&](const auto& e) { return e.FullPath == spoolPath; });
+                                    [&](const auto& e) { return e.FullPath.startsWith(spoolDir); });
     WatchEvent event(WatchEvent::Kind::Queued, folder.path, name);
     event.spoolPath = spoolPath;
     if (queued) {
+        resolvedMagnets_.erase(spoolDir);
         // An earlier look queued it and ended before the file left the folder.
         if (leave(folder, name, event))
             result.events.push_back(event);
         return;
     }
-    if (declined_.contains(spoolPath))
+    if (declined_.contains(spoolDir))
         return;
-    const WatchedKind kind = watchedKindOf(name);
-    const WatchVerdict verdict = judgeWatchedFile(kind, view(bytes), queuedIdentities(entries));
+    WatchedKind kind = watchedKindOf(name);
+    const std::set<QByteArray> known = queuedIdentities(entries);
+    const WatchVerdict verdict = judgeWatchedFile(kind, view(bytes), known);
     if (!verdict.take()) {
         setAside(folder, name, verdict.problem, result);
         return;
     }
-    if (kind == WatchedKind::Magnet && !options_.linksAvailable) {
-        if (told_.insert(source).second)
-            result.events.emplace_back(WatchEvent::Kind::WaitsForLinks, folder.path, name);
-        return;
+    QString queuedName = name;
+    if (kind == WatchedKind::Magnet) {
+        if (!resolveMagnet(folder, name, spoolDir, bytes, queuedName, result))
+            return;
+        kind = WatchedKind::Torrent;
+        // Resolved, it may turn out to be a torrent that is queued already.
+        const WatchVerdict resolved = judgeWatchedFile(kind, view(bytes), known);
+        if (!resolved.take()) {
+            setAside(folder, name, resolved.problem, result);
+            return;
+        }
+        spoolPath = spoolDir + queuedName;
+        event.spoolPath = spoolPath;
     }
     QString why;
     if (!mkPrivatePath(spoolDir) || !AtomicFile::write(spoolPath, bytes, &why)) {
@@ -172,7 +184,7 @@ void WatchPass::look(const WatchFolder& folder, const QString& name, Result& res
                     for (const auto& e : onDisk)
                         if (e.FullPath == spoolPath)
                             return false;
-                    onDisk.push_back({name, UploadQueueEntry::kWaiting, checked, spoolPath});
+                    onDisk.push_back({queuedName, UploadQueueEntry::kWaiting, checked, spoolPath});
                     return true;
                 },
                 nullptr, 5000, &why);
@@ -186,9 +198,36 @@ void WatchPass::look(const WatchFolder& folder, const QString& name, Result& res
     // The mark tells a later look that the entry was saved even after it was sent and left
     // the queue; without it a kill right here would queue the file again.
     AtomicFile::write(spoolDir + kQueuedMark, source.toUtf8());
+    resolvedMagnets_.erase(spoolDir);
     ++result.queued;
     leave(folder, name, event);
     result.events.push_back(event);
+}
+
+bool WatchPass::resolveMagnet(const WatchFolder& folder, const QString& name,
+                              const QString& spoolDir, QByteArray& bytes, QString& queuedName,
+                              Result& result) {
+    const QString source = folder.path + u'/' + name;
+    if (!options_.fetchLink) {
+        if (told_.insert(source).second)
+            result.events.emplace_back(WatchEvent::Kind::WaitsForLinks, folder.path, name);
+        return false;
+    }
+    auto known = resolvedMagnets_.find(spoolDir);
+    if (known == resolvedMagnets_.end()) {
+        FetchedLink fetched = options_.fetchLink(magnetLinkOf(view(bytes)));
+        if (fetched.stopped)
+            return false;
+        if (!fetched.resolved()) {
+            setAside(folder, name, WatchProblem::LinkNotResolved, result, fetched.problem);
+            return false;
+        }
+        known = resolvedMagnets_.emplace(spoolDir, std::move(fetched)).first;
+    }
+    const FetchedLink& fetched = known->second;
+    bytes = fetched.bytes;
+    queuedName = fetched.fileName;
+    return true;
 }
 
 bool WatchPass::leave(const WatchFolder& folder, const QString& name, WatchEvent& event) {
@@ -216,7 +255,7 @@ bool WatchPass::leave(const WatchFolder& folder, const QString& name, WatchEvent
 }
 
 void WatchPass::setAside(const WatchFolder& folder, const QString& name, WatchProblem problem,
-                         Result& result) {
+                         Result& result, const QString& detail) {
     const QString suffix = problem == WatchProblem::AlreadyQueued ? QStringLiteral(".duplicate")
                                                                   : QStringLiteral(".invalid");
     const QString dir = folder.path + u'/';
@@ -224,15 +263,16 @@ void WatchPass::setAside(const WatchFolder& folder, const QString& name, WatchPr
         dir + freeName(name, suffix, [&](const QString& n) { return QFileInfo::exists(dir + n); });
     QFile file(dir + name);
     WatchEvent event(WatchEvent::Kind::SetAside, folder.path, name, problem);
+    event.detail = detail;
     if (file.rename(target)) {
         event.movedTo = target;
     } else {
         // Left where it is, and told once rather than at every look.
-        event.detail = file.errorString();
+        event.detail = detail.isEmpty() ? file.errorString() : detail;
         if (!told_.insert(dir + name).second)
             return;
     }
-    DebugLog::write("Watch: " + name + " set aside: " + watchProblemText(problem));
+    DebugLog::write("Watch: " + name + " set aside: " + watchSetAsideReason(event));
     result.events.push_back(event);
 }
 
@@ -260,6 +300,10 @@ std::set<QByteArray> WatchPass::queuedIdentities(const std::vector<UploadQueueEn
             ids.insert(cached->second.second);
     }
     return ids;
+}
+
+void WatchPass::declineChoice(const QString& spoolPath) {
+    declined_.insert(QFileInfo(spoolPath).path() + u'/');
 }
 
 void WatchPass::sweepSpool(qint64 olderThanMs) {

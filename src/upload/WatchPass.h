@@ -1,6 +1,7 @@
-// One look at a watched folder: every complete .torrent, .nzb (and .magnet) file in it is
-// copied into the data folder, queued in FVTask.xml and only then moved into "added" or
-// deleted; a damaged file is renamed aside, a repeat of a queued torrent too.
+// One look at a watched folder: every complete .torrent, .nzb and .magnet file in it is copied
+// into the data folder (a magnet as the .torrent it resolves to), queued in FVTask.xml and only
+// then moved into "added" or deleted; a damaged file is renamed aside, a repeat of a queued
+// torrent too, and a magnet that cannot be resolved.
 //
 // The order makes a kill at any moment safe: the queued copy is named after the file it came
 // from (folder, name, size, time, inode and contents), so a later look that finds the same
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "settings/WatchSettings.h"
+#include "upload/FetchedLink.h"
 #include "upload/UploadQueueEntry.h"
 #include "upload/WatchEvent.h"
 #include "upload/WatchRules.h"
@@ -33,8 +35,8 @@ class WatchPass {
         // How long a file must keep its size and time before it is read.
         qint64 quietMs = 1500;
         std::function<qint64()> nowMs;  // steady clock
-        // Whether .magnet files can be resolved (they wait in the folder otherwise).
-        bool linksAvailable = false;
+        // Resolves a .magnet file's link, blocking; without it such files wait in the folder.
+        std::function<FetchedLink(const QString& link)> fetchLink;
         // The window opens the file choice for "choose" folders (ChoiceNeeded); without it
         // a torrent of such a folder takes the choice's own preselection.
         bool interactiveChoice = false;
@@ -58,20 +60,27 @@ class WatchPass {
     void sweepSpool(qint64 olderThanMs = kSpoolKeepMs);
     // A file of a "choose" folder the user left without queuing is not offered again until
     // it changes.
-    void declineChoice(const QString& spoolPath) { declined_.insert(spoolPath); }
+    void declineChoice(const QString& spoolPath);
 
   private:
     void look(const WatchFolder& folder, const QString& name, Result& result);
     bool leave(const WatchFolder& folder, const QString& name, WatchEvent& event);
     void setAside(const WatchFolder& folder, const QString& name, WatchProblem problem,
-                  Result& result);
+                  Result& result, const QString& detail = {});
+    // A .magnet file's link resolved into the torrent that is queued in its place; false
+    // when the file was set aside or stays for a later look.
+    bool resolveMagnet(const WatchFolder& folder, const QString& name, const QString& spoolDir,
+                       QByteArray& bytes, QString& queuedName, Result& result);
     std::set<QByteArray> queuedIdentities(const std::vector<UploadQueueEntry>& entries);
 
     Options options_;
     std::map<QString, SettleTracker> settle_;  // per folder
     std::map<QString, int> folderState_;       // last told folder problem per folder
     std::set<QString> told_;                   // magnet files already told about
-    std::set<QString> declined_;
+    std::set<QString> declined_;               // folders of copies whose choice was left
+    // Magnets resolved but not yet queued (their choice is open), by their copy's folder: a
+    // later look does not fetch them again.
+    std::map<QString, FetchedLink> resolvedMagnets_;
     std::map<QString, std::pair<qint64, QByteArray>> identityCache_;  // path -> (mtime, id)
 };
 

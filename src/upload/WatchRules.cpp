@@ -119,6 +119,8 @@ QString watchProblemText(WatchProblem problem) {
             return QStringLiteral("the file holds no magnet link");
         case WatchProblem::AlreadyQueued:
             return QStringLiteral("the same torrent is queued already");
+        case WatchProblem::LinkNotResolved:
+            return QStringLiteral("its magnet link could not be resolved");
     }
     return {};
 }

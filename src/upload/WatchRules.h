@@ -40,7 +40,8 @@ enum class WatchProblem : uint8_t {
     NoInfo,  // bencode, but no "info" dictionary
     NotNzb,
     NotMagnet,
-    AlreadyQueued,  // the same torrent (info-hash) or link waits in the queue already
+    AlreadyQueued,    // the same torrent (info-hash) or link waits in the queue already
+    LinkNotResolved,  // a .magnet file's link found no metadata (the reason comes with it)
 };
 
 // The English text for a problem; fileName fills in where it names the file.

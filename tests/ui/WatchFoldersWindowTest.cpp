@@ -10,14 +10,17 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
 #include "../unit/upload/Bencode.h"
+#include "LoopbackSeed.h"
 #include "RouterClientFixture.h"
 #include "form/MainControlNames.h"
 #include "settings/WatchSettings.h"
@@ -39,9 +42,16 @@ class WatchFoldersWindow : public RouterClientFixture {
         ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
         dirs.write(("XDG_DOWNLOAD_DIR=\"" + downloads_ + "\"\n").toUtf8());
         dirs.close();
-        saved_ = {qgetenv("XDG_CONFIG_HOME"), qgetenv("FV_WATCH_QUIET_MS")};
+        saved_ = {qgetenv("XDG_CONFIG_HOME"), qgetenv("FV_WATCH_QUIET_MS"),
+                  qgetenv("FV_MAGNET_LISTEN")};
         qputenv("XDG_CONFIG_HOME", dir.file("config").toUtf8());
         qputenv("FV_WATCH_QUIET_MS", "200");
+        // Magnets are fetched on loopback only, without the DHT.
+        qputenv("FV_MAGNET_LISTEN", "127.0.0.1");
+        QFile links(dir.file("FVLinks.json"));
+        ASSERT_TRUE(links.open(QIODevice::WriteOnly));
+        links.write(R"({"settings":{"useDht":false,"privacyNoticeShown":true}})");
+        links.close();
         writeSettings(5);
         client = std::make_unique<ui::RunningClient>(StartupEnvironment::system(),
                                                      QStringList{"ferrovane"});
@@ -50,8 +60,9 @@ class WatchFoldersWindow : public RouterClientFixture {
     }
     void TearDown() override {
         RouterClientFixture::TearDown();
-        qputenv("XDG_CONFIG_HOME", saved_.first);
-        qputenv("FV_WATCH_QUIET_MS", saved_.second);
+        qputenv("XDG_CONFIG_HOME", saved_[0]);
+        qputenv("FV_WATCH_QUIET_MS", saved_[1]);
+        qputenv("FV_MAGNET_LISTEN", saved_[2]);
     }
     template <typename T = QWidget>
     T* find(QWidget* in, const char* name) const {
@@ -91,7 +102,7 @@ class WatchFoldersWindow : public RouterClientFixture {
     QString other_;
 
   private:
-    std::pair<QByteArray, QByteArray> saved_;
+    std::array<QByteArray, 3> saved_;
 };
 
 TEST_F(WatchFoldersWindow, FoldersSetUpByClicksSendWhatLandsInThem) {
@@ -148,6 +159,39 @@ TEST_F(WatchFoldersWindow, FoldersSetUpByClicksSendWhatLandsInThem) {
         10000))
         << status->text().toStdString();
     EXPECT_EQ(sim.board().tasks().size(), 2u);
+}
+
+// A .magnet file that lands in a folder of "Let me choose the files": its link is resolved from
+// a seed on loopback, the file choice opens for the torrent it became, and its OK sends it.
+TEST_F(WatchFoldersWindow, MagnetFileOpensTheFileChoiceAndIsSent) {
+    QTemporaryDir seedFolder;
+    LoopbackSeed seed(seedFolder.path(), {LoopbackSeed::Kind::V1, false, 0});
+    ASSERT_TRUE(seed.ready()) << seed.error().toStdString();
+    WatchFolder folder{QDir::cleanPath(other_)};
+    folder.torrents = WatchFolder::Torrents::Choose;
+    ASSERT_NE(client->wiring().watchFolders(), nullptr);
+    ASSERT_TRUE(client->wiring().watchFolders()->apply({true, {folder}}));
+    QFile magnet(other_ + "/sintel.magnet");
+    ASSERT_TRUE(magnet.open(QIODevice::WriteOnly));
+    magnet.write(seed.magnet().toUtf8() + "\n");
+    magnet.close();
+
+    QWidget* choice = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "FormBtSelect" && w->isVisible())
+                    choice = w;
+            return choice != nullptr;
+        },
+        30000));
+    EXPECT_EQ(sim.board().tasks().size(), 0u) << "nothing is sent before the choice";
+    click(find(choice, "BtnSelect_BtSelect"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.board().tasks().size() == 1; }, 15000));
+    EXPECT_EQ(QString::fromStdString(sim.board().tasks()[0].infoHash).toLower(),
+              seed.infoHashHex());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QFile::exists(other_ + "/added/sintel.magnet"); }, 5000));
 }
 
 }  // namespace

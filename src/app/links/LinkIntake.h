@@ -85,6 +85,9 @@ class LinkIntake : public QObject {
     // Saved at once (atomically); applies to links added afterwards.
     void setSettings(const LinkSettings& settings);
 
+    // What this intake was made with (a second one for the watched folders starts from it).
+    const Options& options() const { return options_; }
+
     // The folder resolved files wait in (private).
     QString resolvedFolder() const;
 

@@ -1,6 +1,7 @@
 #include "app/watch/WatchService.h"
 
 #include "app/core/ClientCore.h"
+#include "app/links/BlockingLinkFetch.h"
 #include "platform/AppPaths.h"
 #include "platform/DebugLog.h"
 #include "upload/BtAnswer.h"
@@ -20,34 +21,41 @@ FolderWatcher::Options WatchService::defaultOptions() {
     // Tests shorten the waits; a person has no reason to.
     if (const int quiet = qEnvironmentVariableIntValue("FV_WATCH_QUIET_MS", &ok); ok)
         options.pass.quietMs = quiet;
-    if (const int rescan = qEnvironmentVariableIntValue("FV_WATCH_RESCAN_MS", &ok); ok && rescan > 0)
+    if (const int rescan = qEnvironmentVariableIntValue("FV_WATCH_RESCAN_MS", &ok);
+        ok && rescan > 0)
         options.rescanMs = rescan;
     return options;
 }
 
 WatchService::WatchService(ClientCore& core, Hooks hooks, QString settingsPath)
     : core_(core), hooks_(std::move(hooks)), settingsPath_(std::move(settingsPath)) {
-    if (WatchSettingsFile(settingsPath_).load(&settings_) ==
-        WatchSettingsFile::LoadResult::Damaged)
+    if (WatchSettingsFile(settingsPath_).load(&settings_) == WatchSettingsFile::LoadResult::Damaged)
         DebugLog::write("Watch: " + settingsPath_ + " is damaged; nothing is watched");
     threadContext_ = new QObject;
     threadContext_->moveToThread(&thread_);
     thread_.setObjectName(QStringLiteral("WatchFolders"));
     thread_.start(QThread::LowPriority);
-    const FolderWatcher::Options options = defaultOptions();
+    FolderWatcher::Options options = defaultOptions();
+    // A .magnet file's link is resolved as the window resolves links (its helper, its
+    // settings), though by an intake of the look's own.
+    options.pass.fetchLink = [links = core_.links().options(),
+                              stopping = stopping_](const QString& link) {
+        return fetchLinkAndWait(links, link, [stopping] { return stopping->load(); });
+    };
     const std::vector<WatchFolder> folders = settings_.active();
     QMetaObject::invokeMethod(threadContext_, [this, options, folders] {
-        watcher_ = new FolderWatcher(options, [this](const std::vector<WatchEvent>& events,
-                                                     int queued) {
-            QMetaObject::invokeMethod(
-                &uiContext_, [this, events, queued] { onLook(events, queued); },
-                Qt::QueuedConnection);
-        });
+        watcher_ =
+            new FolderWatcher(options, [this](const std::vector<WatchEvent>& events, int queued) {
+                QMetaObject::invokeMethod(
+                    &uiContext_, [this, events, queued] { onLook(events, queued); },
+                    Qt::QueuedConnection);
+            });
         watcher_->setFolders(folders);
     });
 }
 
 WatchService::~WatchService() {
+    stopping_->store(true);
     QMetaObject::invokeMethod(
         threadContext_, [this] { delete watcher_; }, Qt::BlockingQueuedConnection);
     thread_.quit();
@@ -74,6 +82,10 @@ void WatchService::declineChoice(const QString& spoolPath) {
     onWatcher([spoolPath](FolderWatcher& w) { w.declineChoice(spoolPath); });
 }
 
+void WatchService::choiceQueued() {
+    onWatcher([](FolderWatcher& w) { w.lookSoon(); });
+}
+
 void WatchService::tell(const QString& text) {
     if (hooks_.status)
         hooks_.status(text);
@@ -91,7 +103,7 @@ void WatchService::onLook(const std::vector<WatchEvent>& events, int queued) {
                 tell(texts_[Ct::WatchQueued].arg(e.fileName));
                 break;
             case Kind::SetAside:
-                tell(texts_[Ct::WatchSetAside].arg(e.fileName, watchProblemText(e.problem)));
+                tell(texts_[Ct::WatchSetAside].arg(e.fileName, watchSetAsideReason(e)));
                 break;
             case Kind::FolderMissing:
             case Kind::FolderUnreadable:
@@ -119,8 +131,7 @@ void WatchService::onLook(const std::vector<WatchEvent>& events, int queued) {
 }
 
 void WatchService::transferEnded(const UploadTransfer& sent, int btResult) {
-    const bool taken =
-        btResult == kBtAckSuccess || btResult == kAckSuccess || btResult == kBtExist;
+    const bool taken = btResult == kBtAckSuccess || btResult == kAckSuccess || btResult == kBtExist;
     if (!taken || waitingToBeSent_.erase(sent.FullPath) == 0)
         return;
     tell(texts_[Ct::WatchSent].arg(sent.FileName));

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -45,6 +46,8 @@ class WatchService {
     void setTexts(const ClientTexts& texts) { texts_ = texts; }
     // The file choice of a "choose" folder's torrent was left without queuing.
     void declineChoice(const QString& spoolPath);
+    // Its OK queued it: the next look moves or deletes the watched file now, not at the rescan.
+    void choiceQueued();
     // Every transfer's end, from the queue.
     void transferEnded(const UploadTransfer& sent, int btResult);
     // Where the watched files' copies are kept (data folder's "watched/").
@@ -63,6 +66,8 @@ class WatchService {
     WatchSettings settings_;
     ClientTexts texts_;
     std::set<QString> waitingToBeSent_;  // copies queued by a watched folder
+    // Set first when the service ends: a magnet being resolved in a look gives up at once.
+    std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
     QObject uiContext_;
     QThread thread_;
     QObject* threadContext_ = nullptr;

@@ -587,8 +587,7 @@ void ClientWiring::applyLanguage(const QString& languageName) {
     if (watch_)
         watch_->setTexts(texts.client);
     window_.applyTexts(texts);
-    if (auto* watch = window_.findChild<QPushButton*>(QStringLiteral("WatchFoldersButton_Setup")))
-        watch->setText(texts.client[Ct::WatchButton]);
+    window_.setupArea()->setWatchFoldersText(texts.client[Ct::WatchButton]);
 }
 
 void ClientWiring::openUpdateWindow() {
@@ -628,7 +627,11 @@ void ClientWiring::startWatching() {
     hooks.chooseFiles = [this](const QString& spoolPath) {
         openFileChoice(FileSelectionModel::open(spoolPath, QLocale(), false, core_.texts()),
                        [this, spoolPath](bool queued) {
-                           if (!queued && watch_)
+                           if (!watch_)
+                               return;
+                           if (queued)
+                               watch_->choiceQueued();
+                           else
                                watch_->declineChoice(spoolPath);
                        });
     };

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "FvctlFixture.h"
+#include "LoopbackSeed.h"
 #include "settings/WatchSettings.h"
 #include "upload/TaskFile.h"
 
@@ -169,6 +170,44 @@ TEST_F(FvctlWatch, DamagedAndRepeatedFilesAreSetAsideWithTheReason) {
         << twice.err.toStdString();
     EXPECT_EQ(namesIn(), (QStringList{"again.torrent.duplicate", "bad.torrent.invalid"}));
     refuse(false);
+}
+
+// A .magnet file (a browser's or an indexer's) is resolved from a seed on loopback and its
+// torrent sent; a link no peer answers is set aside with the reason, never tried in a loop.
+TEST_F(FvctlWatch, MagnetFilesAreResolvedAndTheirTorrentSent) {
+    environment.emplace_back("FV_MAGNET_LISTEN", "127.0.0.1");
+    QFile settings(dataFile("FVLinks.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"settings":{"useDht":false,"timeoutSeconds":5}})");
+    settings.close();
+    QTemporaryDir seedFolder;
+    LoopbackSeed seed(seedFolder.path(), {LoopbackSeed::Kind::V1, false, 0});
+    ASSERT_TRUE(seed.ready()) << seed.error().toStdString();
+    const auto write = [&](const QString& name, const QString& text) {
+        QFile f(folder + '/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8() + "\n");
+    };
+    write("sintel.magnet", seed.magnet());
+    write("nobody.magnet",
+          "magnet:?xt=urn:btih:" + QString(40, u'7') + "&dn=Nobody&x.pe=127.0.0.1:9");
+    watchFolder();
+
+    const FvctlResult r = run({"watch", "--once"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto tasks = sim->board().tasks();
+    ASSERT_EQ(tasks.size(), 1u) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(QString::fromStdString(tasks[0].infoHash).toLower(), seed.infoHashHex());
+    EXPECT_EQ(tasks[0].name, "Sintel");
+    EXPECT_TRUE(
+        r.out.contains("sintel.magnet: queued; moved to " + folder + "/added/sintel.magnet"))
+        << r.out.toStdString();
+    EXPECT_TRUE(
+        r.err.contains("nobody.magnet: not queued, its magnet link could not be resolved ("))
+        << r.err.toStdString();
+    EXPECT_EQ(namesIn(), QStringList{"nobody.magnet.invalid"});
+    EXPECT_TRUE(QDir(dataFile("links")).entryList(QDir::Files).isEmpty())
+        << "the resolved file is not left in the data folder";
 }
 
 }  // namespace

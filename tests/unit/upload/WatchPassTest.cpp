@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,14 @@ std::string torrentNamed(const std::string& name) {
     return test::singleFileTorrent(1000, name);
 }
 
+// What a magnet resolves to: the torrent of that name, as NAME.torrent.
+FetchedLink resolvedAs(const std::string& name) {
+    FetchedLink fetched;
+    fetched.bytes = QByteArray::fromStdString(torrentNamed(name));
+    fetched.fileName = QString::fromStdString(name) + ".torrent";
+    return fetched;
+}
+
 class WatchPassFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -31,9 +41,9 @@ class WatchPassFixture : public ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes.data(), qsizetype(bytes.size()));
     }
-    WatchPass makePass() {
+    WatchPass makePass(std::function<FetchedLink(const QString&)> fetchLink = {}) {
         return WatchPass({root_.path() + "/FVTask.xml", root_.path() + "/spool",
-                          /*quietMs=*/1000, [this] { return now_; }});
+                          /*quietMs=*/1000, [this] { return now_; }, std::move(fetchLink)});
     }
     // Looks twice, the quiet time apart, as the watcher's timers would.
     WatchPass::Result settleAndRun(WatchPass& pass) {
@@ -217,6 +227,142 @@ TEST_F(WatchPassFixture, ChooseFolderTakesThePreselectionWithoutAWindow) {
     settleAndRun(pass);
     ASSERT_EQ(queued().size(), 1u);
     EXPECT_EQ(queued()[0].Checked, "0");
+}
+
+// A .magnet file is queued as the torrent its link resolves to, under the torrent's name; what
+// cannot be resolved is set aside with the reason, and a watcher that is ending leaves it.
+TEST_F(WatchPassFixture, MagnetFileIsQueuedAsItsResolvedTorrent) {
+    const std::string link = "magnet:?xt=urn:btih:" + std::string(40, 'c') + "&dn=Sintel\n";
+    const FetchedLink sintel = resolvedAs("Sintel");
+    const struct {
+        const char* what;
+        std::string content;
+        std::optional<FetchedLink> fetched;  // none: the pass has no way to resolve links
+        QStringList queuedNames;
+        QStringList left;
+        QStringList added;
+        int fetches;
+    } cases[] = {
+        {"resolved",
+         link,
+         sintel,
+         {"a.torrent", "Sintel.torrent"},
+         {},
+         {"a.torrent", "s.magnet"},
+         1},
+        {"no peers",
+         link,
+         FetchedLink{{}, {}, "Sintel: no peer answered"},
+         {"a.torrent"},
+         {"s.magnet.invalid"},
+         {"a.torrent"},
+         1},
+        {"resolves to a queued torrent",
+         link,
+         resolvedAs("a"),
+         {"a.torrent"},
+         {"s.magnet.duplicate"},
+         {"a.torrent"},
+         1},
+        {"watcher ending",
+         link,
+         FetchedLink{{}, {}, {}, true},
+         {"a.torrent"},
+         {"s.magnet"},
+         {"a.torrent"},
+         1},
+        {"no link inside",
+         "see https://example.invalid/\n",
+         sintel,
+         {"a.torrent"},
+         {"s.magnet.invalid"},
+         {"a.torrent"},
+         0},
+        {"links not resolved here",
+         link,
+         std::nullopt,
+         {"a.torrent"},
+         {"s.magnet"},
+         {"a.torrent"},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder_.path).removeRecursively();
+        QDir().mkpath(folder_.path);
+        QFile::remove(root_.path() + "/FVTask.xml");
+        put("a.torrent", torrentNamed("a"));
+        put("s.magnet", c.content);
+        int fetches = 0;
+        QString asked;
+        std::function<FetchedLink(const QString&)> fetch;
+        if (c.fetched)
+            fetch = [&](const QString& l) {
+                ++fetches;
+                asked = l;
+                return *c.fetched;
+            };
+        WatchPass pass = makePass(fetch);
+        const WatchPass::Result r = settleAndRun(pass);
+        QStringList queuedNames;
+        for (const auto& e : queued())
+            queuedNames << e.FileName;
+        EXPECT_EQ(queuedNames, c.queuedNames);
+        EXPECT_EQ(names(), c.left);
+        EXPECT_EQ(names("/added"), c.added);
+        EXPECT_EQ(fetches, c.fetches);
+        if (fetches > 0) {
+            EXPECT_EQ(asked.toStdString(), link.substr(0, link.size() - 1)) << "the first line";
+        }
+        if (c.fetched && !c.fetched->problem.isEmpty()) {
+            const auto aside = std::find_if(r.events.begin(), r.events.end(), [](const auto& e) {
+                return e.kind == WatchEvent::Kind::SetAside;
+            });
+            ASSERT_NE(aside, r.events.end());
+            EXPECT_TRUE(watchEventText(*aside).contains(
+                "its magnet link could not be resolved (Sintel: no peer answered)"))
+                << watchEventText(*aside).toStdString();
+        }
+        // A later look asks no more: the file was taken, set aside or is told about once.
+        now_ += 5000;
+        pass.run(folder_);
+        EXPECT_EQ(fetches, c.fetches + (c.fetched && c.fetched->stopped ? 1 : 0));
+    }
+}
+
+// In a folder of "choose", the window opens the file choice for a resolved magnet's torrent; the
+// link is fetched once however often the folder is looked at, and a choice left without OK
+// is not offered again.
+TEST_F(WatchPassFixture, MagnetOfAChooseFolderIsFetchedOnceForTheChoice) {
+    folder_.torrents = WatchFolder::Torrents::Choose;
+    put("s.magnet", "magnet:?xt=urn:btih:" + std::string(40, 'd'));
+    int fetches = 0;
+    WatchPass pass({root_.path() + "/FVTask.xml", root_.path() + "/spool", 1000,
+                    [this] { return now_; },
+                    [&](const QString&) {
+                        ++fetches;
+                        return resolvedAs("Sintel");
+                    },
+                    /*interactiveChoice=*/true});
+    std::vector<WatchEvent> events = settleAndRun(pass).events;
+    for (int look = 0; look < 3; ++look) {
+        now_ += 5000;
+        const auto more = pass.run(folder_).events;
+        events.insert(events.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(fetches, 1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, WatchEvent::Kind::ChoiceNeeded);
+    EXPECT_TRUE(events[0].spoolPath.endsWith("/Sintel.torrent"))
+        << events[0].spoolPath.toStdString();
+    EXPECT_TRUE(QFile::exists(events[0].spoolPath)) << "the choice opens on the copy";
+    EXPECT_TRUE(queued().empty()) << "queued only by the choice's OK";
+
+    pass.declineChoice(events[0].spoolPath);
+    now_ += 5000;
+    EXPECT_TRUE(pass.run(folder_).events.empty());
+    EXPECT_EQ(fetches, 1);
+    EXPECT_EQ(names(), QStringList{"s.magnet"}) << "a declined file stays where it is";
 }
 
 }  // namespace
