@@ -6,12 +6,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTest>
@@ -34,6 +35,7 @@
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSections.h"
 #include "i18n/MessageTexts.h"
+#include "settings/WatchSettings.h"
 #include "tasks/TaskFilter.h"
 #include "ui/binding/WindowTextWriter.h"
 #include "ui/main/RunningClient.h"
@@ -45,6 +47,7 @@
 #include "ui/windows/MainTray.h"
 #include "ui/windows/TaskMenuWindow.h"
 #include "ui/windows/UpdateWindow.h"
+#include "ui/windows/WatchFoldersDialog.h"
 #include "update/UpdateFlow.h"
 #include "update/UpdateSite.h"
 
@@ -471,6 +474,18 @@ TEST_P(EveryWindowInEveryLanguage, ShowsEveryTextWhole) {
         click(find(tab));
         expectWhole(&main, tab);
     }
+
+    // The watched folders, one of them chosen: its settings show under the list.
+    ASSERT_NE(client->wiring().watchFolders(), nullptr);
+    const QString watched = dir.file(QStringLiteral("Downloads"));
+    QDir().mkpath(watched);
+    ASSERT_TRUE(client->wiring().watchFolders()->apply({true, {{watched}}}));
+    click(find("lab_Setup_tabSheetConnection"));
+    click(find("WatchFoldersButton_Setup"));
+    auto* watch = main.findChild<ui::WatchFoldersDialog*>();
+    ASSERT_NE(watch, nullptr);
+    expectWhole(watch, "watched folders");
+    watch->close();
 
     click(find("lab_Setup_tabSheetConnection"));
     click(find("Btn_SetupWizard_Setup"));

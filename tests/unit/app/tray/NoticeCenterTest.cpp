@@ -182,10 +182,11 @@ TEST_F(NoticeCenterTest, AKindTurnedOffIsNotShownButStillRecorded) {
         run.center->rowsArrived(rowsWith({{"1", "Finished"}, {"2", "Downloading"}}), kRouter);
         run.center->rowsArrived(rowsWith({{"1", "Finished"}, {"2", "Finished"}}), kRouter);
         run.center->uploadsStopped("FAIL:x");
+        run.center->watched("a.torrent from a watched folder is queued");
         for (const Shown& s : run.outlet.shown)
             EXPECT_NE(s.notice.kind, off) << static_cast<int>(off);
-        // Five notices with every kind on; the router's connection gives two of them.
-        EXPECT_EQ(run.outlet.shown.size(), off == NoticeKind::Connection ? 3u : 4u)
+        // Six notices with every kind on; the router's connection gives two of them.
+        EXPECT_EQ(run.outlet.shown.size(), off == NoticeKind::Connection ? 4u : 5u)
             << static_cast<int>(off);
         run.kinds.set(off, true);
         const size_t before = run.outlet.shown.size();
