@@ -39,7 +39,6 @@ SpeedPlot::SpeedPlot(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SpeedPlot_Main"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     title_ = makeLabel(QStringLiteral("lab_SpeedPlotTitle"), this);
-    title_->setWordWrap(true);
     legend_ = {makeLabel(QStringLiteral("lab_SpeedPlotDown"), this),
                makeLabel(QStringLiteral("lab_SpeedPlotUp"), this)};
     setTexts(QStringLiteral("Speed, last 10 minutes"), QStringLiteral("Down"),
@@ -71,6 +70,7 @@ void SpeedPlot::samplesAdded() {
 }
 
 void SpeedPlot::setTexts(const QString& title, const QString& down, const QString& up) {
+    fullTitle_ = title;
     title_->setText(title);
     legend_[0]->setText(down);
     legend_[1]->setText(up);
@@ -88,6 +88,11 @@ void SpeedPlot::resizeEvent(QResizeEvent*) {
 }
 
 void SpeedPlot::layoutTexts() {
+    // The skin's style sheet sets the labels' font only when they are polished; measured
+    // before, a longer title (Russian) wrapped inside a row that was too short for it.
+    title_->ensurePolished();
+    for (QLabel* word : legend_)
+        word->ensurePolished();
     const QFontMetrics fm(title_->font());
     const int row = fm.height();
     std::array<int, 2> words{};
@@ -97,12 +102,16 @@ void SpeedPlot::layoutTexts() {
         legendWidth += (i ? kEntryGap : 0) + kSwatchWidth + kSwatchGap + words[i];
     }
     const int room = width() - kRightPad;
-    const int titleWidth = fm.horizontalAdvance(title_->text());
+    // The title keeps to one row, cut short with the whole of it as the tip where even a row
+    // of its own is too narrow: wrapped, it left the lines no room.
+    const QString title = fm.elidedText(fullTitle_, Qt::ElideRight, room);
+    title_->setText(title);
+    title_->setToolTip(title == fullTitle_ ? QString() : fullTitle_);
+    const int titleWidth = fm.horizontalAdvance(title);
     // Beside the title where both fit; else the legend takes a row of its own, right-aligned.
     const bool oneRow = titleWidth + kTitleGap + legendWidth <= room;
-    const int titleHeight = oneRow ? row : title_->heightForWidth(room);
-    title_->setGeometry(0, 0, oneRow ? titleWidth + 1 : room, std::max(row, titleHeight));
-    const int legendTop = oneRow ? 0 : title_->height();
+    title_->setGeometry(0, 0, titleWidth + 1, row);
+    const int legendTop = oneRow ? 0 : row;
     int x = room;
     for (int i = static_cast<int>(legend_.size()) - 1; i >= 0; --i) {
         x -= words[size_t(i)];

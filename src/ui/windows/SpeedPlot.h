@@ -45,6 +45,7 @@ class SpeedPlot : public QWidget {
     QLabel* title_ = nullptr;
     // Down first, then up.
     std::array<QLabel*, 2> legend_{};
+    QString fullTitle_;
     int textBottom_ = 0;
     // The axis's top the labels were last asked to show.
     double shownTopKBps_ = -1;
