@@ -1,8 +1,11 @@
 #include "i18n/LanguageFile.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
 
 #include "i18n/LanguageSections.h"
 #include "i18n/WindowTexts.h"
@@ -49,7 +52,28 @@ TextSet LanguageFile::textsFrom(const QByteArray& fileBytes, const QString& lang
 }
 
 TextSet LanguageFile::textsFor(const QString& languageName) {
-    return textsFrom(readBytes(), languageName);
+    // Asked anew at every show of a window, but parsed again only when the file changed: a
+    // window shown many times in a row (the file choice, once per file queued) must not
+    // parse the whole file on the UI thread each time.
+    struct Parsed {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        QString section;
+        TextSet texts;
+    };
+    static std::mutex mutex;
+    static Parsed parsed;
+    const QFileInfo file(path());
+    const QString section = sectionFor(languageName);
+    if (!file.exists())
+        return textsFrom(QByteArray(), languageName);
+    const std::lock_guard lock(mutex);
+    if (parsed.path != file.filePath() || parsed.modified != file.lastModified() ||
+        parsed.size != file.size() || parsed.section != section)
+        parsed = {file.filePath(), file.lastModified(), file.size(), section,
+                  textsFrom(readBytes(), languageName)};
+    return parsed.texts;
 }
 
 }  // namespace fv

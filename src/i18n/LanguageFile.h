@@ -1,7 +1,8 @@
 // The language file FV2Lang.ini beside the program (see AppPaths::resourceFolder): the
 // language name (FV_LANGUAGE, the per-user value, the session locale) picks one of its
-// sections, whose keys replace the English texts. The file is only read, anew each time a
-// window applies the language; a missing file, section or key gives the English defaults.
+// sections, whose keys replace the English texts. The file is only read, and looked at anew
+// each time a window applies the language (parsed again when it changed); a missing file,
+// section or key gives the English defaults.
 #pragma once
 
 #include <QByteArray>
@@ -33,7 +34,7 @@ class LanguageFile {
 
     // Every window's texts for a language name, from the file's bytes.
     static TextSet textsFrom(const QByteArray& fileBytes, const QString& languageName);
-    // ... from the program's language file (read anew on every call).
+    // ... from the program's language file (parsed again whenever it changed).
     static TextSet textsFor(const QString& languageName);
 };
 
