@@ -52,7 +52,7 @@ QString lastSegment(const std::string& url) {
 bool fetchSignature(const VersionCheckJob& job, const std::string& url, std::string* text,
                     VersionCheckResult& result) {
     const TransferOutcome outcome =
-        UpdateTransfer::fetch(fetchOf(job, url + ".sig", 4 * 1024), text);
+        UpdateTransfer::fetch(fetchOf(job, url + ".sig", std::int64_t{4} * 1024), text);
     if (outcome.ok())
         return true;
     text->clear();
