@@ -83,8 +83,13 @@ WatchPass::Result WatchPass::run(const WatchFolder& folder) {
         return result;
     SettleTracker& tracker = settle_.try_emplace(folder.path, options_.quietMs).first->second;
     std::set<QString> present;
+    // Only the names that can be taken are listed (letters of either case): a download folder
+    // of thousands of other files then costs no file information per look.
+    static const QStringList kTakenNames = {QStringLiteral("*.torrent"), QStringLiteral("*.nzb"),
+                                            QStringLiteral("*.magnet")};
     const QStringList names =
-        QDir(folder.path).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        QDir(folder.path)
+            .entryList(kTakenNames, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {
         if (!isTaken(watchedKindOf(name)))
             continue;
