@@ -31,9 +31,12 @@ void writeToStderr(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// Keys whose value is a credential wherever they appear in a query or form body.
-constexpr std::array<std::string_view, 5> kSecretKeys = {
-    "login_passwd=", "passwd=", "password=", "Password=", "Authorization: Basic "};
+// Keys whose value is a credential wherever they appear in a query or form body. A private
+// tracker's announce URL carries the member's key, also percent-encoded inside a magnet's tr=.
+constexpr std::array<std::string_view, 14> kSecretKeys = {
+    "login_passwd=", "passwd=",       "password=",       "Password=",      "Authorization: Basic ",
+    "passkey=",      "passkey%3D",    "passkey%3d",      "authkey=",       "authkey%3D",
+    "authkey%3d",    "torrent_pass=", "torrent_pass%3D", "torrent_pass%3d"};
 
 void maskKeyValues(std::string& text) {
     for (std::string_view key : kSecretKeys) {

@@ -46,7 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"https://user@host/a:b@c", "https://user@host/a:b@c"},
         MaskCase{"https://host:8080/a.torrent", "https://host:8080/a.torrent"},
         MaskCase{"magnet:?xt=urn:btih:abc&tr=udp://t:1@x",
-                 "magnet:?xt=urn:btih:abc&tr=udp://t:****@x"}));
+                 "magnet:?xt=urn:btih:abc&tr=udp://t:****@x"},
+        MaskCase{"file handed over: magnet:?xt=urn:btih:abc&tr=https%3A%2F%2Ft.example%2F"
+                 "announce.php%3Fpasskey%3D0123abcd&dn=x",
+                 "file handed over: magnet:?xt=urn:btih:abc&tr=https%3A%2F%2Ft.example%2F"
+                 "announce.php%3Fpasskey%3D****&dn=x"},
+        MaskCase{"ParamStr:https://t.example/announce?authkey=k1&torrent_pass=k2",
+                 "ParamStr:https://t.example/announce?authkey=****&torrent_pass=****"}));
 
 TEST(DebugLog, RegisteredSecretNeverReachesSink) {
     LogCapture capture;
