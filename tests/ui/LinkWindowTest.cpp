@@ -333,6 +333,26 @@ TEST_F(LinkWindow, PastedMagnetIsChosenFromAndReachesTheRouter) {
     EXPECT_TRUE(waitFor([&] { return queueFile().empty(); }, 10000)) << "sent, then dequeued";
 }
 
+// The setup area's pages would lie under the panel: it waits while they show and comes back
+// with the list, its link still going.
+TEST_F(LinkWindow, ThePanelWaitsWhileTheSetupAreaShows) {
+    launch();
+    LinkSettings seenNotice = client->core().links().settings();
+    seenNotice.privacyNoticeShown = true;
+    client->core().links().setSettings(seenNotice);
+    pasteOnTheWindow(unansweredMagnet(3));
+    ASSERT_TRUE(waitFor([&] { return panelRow() && panel()->isVisible(); }));
+    auto* setup = client->window().findChild<ui::ImageButton*>(main_names::kSetupButton);
+    ASSERT_NE(setup, nullptr);
+    QTest::mouseClick(setup, Qt::LeftButton, Qt::NoModifier, setup->rect().center());
+    ASSERT_TRUE(waitFor([&] { return client->window().setupArea()->isVisible(); }));
+    QTest::qWait(700);  // a progress tick or more
+    EXPECT_FALSE(panel()->isVisible());
+    client->window().showSetupArea(false);
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(panel()->rowCount(), 1);
+}
+
 // A click on a magnet in the browser starts `ferrovane LINK` while the client runs: the link
 // reaches the running window whole, however long, and starts there.
 TEST_F(LinkWindow, SecondStartsMagnetReachesTheRunningWindowWhole) {

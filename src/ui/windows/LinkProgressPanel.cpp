@@ -147,9 +147,14 @@ void LinkProgressPanel::relayout() {
     const int shown = std::min(rowCount(), kMaxRowsShown);
     const int height = shown * kRowHeight + 6;
     setGeometry(left_, bottom_ - height, width_, height);
-    setVisible(!rows_.empty());
-    if (!rows_.empty())
+    setVisible(!rows_.empty() && !covered_);
+    if (isVisible())
         raise();
+}
+
+void LinkProgressPanel::setCovered(bool covered) {
+    covered_ = covered;
+    relayout();
 }
 
 }  // namespace fv::ui

@@ -34,6 +34,8 @@ class LinkProgressPanel final : public QFrame {
     void setCaptions(const QString& cancel, const QString& close, const QString& accessibleName);
     // Where the panel's bottom edge sits and how wide it is (the window's layout).
     void place(int left, int bottom, int width);
+    // The setup area covers the task list: the panel waits under it, its rows going on.
+    void setCovered(bool covered);
 
   signals:
     void cancelRequested(quint64 id);
@@ -50,6 +52,7 @@ class LinkProgressPanel final : public QFrame {
     Row& rowFor(quint64 id, const QString& name);
     void fitButton(Row& row);
     void relayout();
+    bool covered_ = false;
 
     std::map<quint64, Row> rows_;
     QWidget* list_ = nullptr;

@@ -437,6 +437,8 @@ void MainWindow::showSetupArea(bool on) {
     setupArea_->setVisible(on);
     // The search belongs to the task list the setup area covers.
     filterBar_->setVisible(!on);
+    // Over the setup area's pages the links' panel would hide their fields.
+    linkPanel_->setCovered(on);
     if (on)
         setupArea_->raise();
 }
