@@ -130,7 +130,7 @@ class Screen:
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
-                              capture_output=True, text=True).stdout
+                              capture_output=True, text=True, timeout=30).stdout
 
     def pointer(self):
         out = self.xdotool("getmouselocation", "--shell")
@@ -179,7 +179,7 @@ class Screen:
         self.count += 1
         path = os.path.join(self.shots, f"{self.count:02d}-{name}.png")
         subprocess.run(["import", "-window", "root", path], env=self.env, check=False,
-                       capture_output=True)
+                       capture_output=True, timeout=30)
         return path
 
 
@@ -361,6 +361,21 @@ class Journey:
         self.router = None
 
     def _desktop(self):
+        # Now and then, under load, a fresh Xvfb took no connections (openbox: "Failed to open
+        # the display") and the journey hung in xprop until ctest killed it, saying nothing.
+        # Each X call has a time limit, and a desktop that does not come up is made again once.
+        for attempt in (1, 2):
+            env = self._start_desktop()
+            if env:
+                os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                                                       "XDG_RUNTIME_DIR", "HOME")})
+                return env
+            print(f"the desktop did not come up (attempt {attempt}); see {self.logs}", flush=True)
+            self.procs.stop_all()
+            self.procs.running.clear()
+        skip("openbox did not start; see " + os.path.join(self.logs, "openbox.log"))
+
+    def _start_desktop(self):
         env = dict(os.environ)
         home = os.path.join(self.work, "home")
         runtime = os.path.join(self.work, "runtime")
@@ -388,16 +403,17 @@ class Journey:
         self.procs.start("openbox", ["openbox", "--sm-disable"], env=env)
 
         def window_manager_up():
-            r = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                               capture_output=True, text=True)
+            try:
+                r = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                   capture_output=True, text=True, timeout=5)
+            except subprocess.TimeoutExpired:
+                return False
             return "window id" in r.stdout
 
         try:
             wait_for("openbox to manage the screen", window_manager_up, timeout=30)
         except JourneyFailure:
-            skip("openbox did not start; see " + os.path.join(self.logs, "openbox.log"))
-        os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-                                               "XDG_RUNTIME_DIR", "HOME")})
+            return None
         return env
 
     def start_router(self, *extra, settings=True):
@@ -477,15 +493,30 @@ def run(journey):
     j = None
     failed = True
     started = time.monotonic()
+
+    # Ahead of ctest's own limit (120 s), so a journey that hangs still says where. Not an
+    # Exception, so that no probe's own error handling swallows it.
+    class Hung(BaseException):
+        pass
+
+    def hung(signum, frame):
+        raise Hung()
+
+    signal.signal(signal.SIGALRM, hung)
+    signal.alarm(105)
     try:
         j = Journey(programs, work)
         journey(j)
         failed = False
     except JourneyFailure as error:
         print(f"FAIL: {error}")
+    except Hung:
+        print("FAIL: the journey did not end within 105 s; where it was:")
+        traceback.print_exc()
     except Exception:
         traceback.print_exc()
     finally:
+        signal.alarm(0)
         if j:
             j.finish(failed)
     print(f"{'FAIL' if failed else 'ok'}: {time.monotonic() - started:.1f} s")
