@@ -1,9 +1,9 @@
 #include "UpdateSigner.h"
 
+#include "DigestHex.h"
+
 #include <openssl/bio.h>
 #include <openssl/pem.h>
-
-#include <cstdio>
 
 namespace routersim {
 namespace {
@@ -37,19 +37,6 @@ std::string base64(const unsigned char* bytes, int size) {
     return out;
 }
 
-std::string sha512Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha512(), nullptr);
-    std::string hex;
-    char two[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(two, sizeof two, "%02x", digest[i]);
-        hex += two;
-    }
-    return hex;
-}
-
 }  // namespace
 
 UpdateSigner::UpdateSigner()
@@ -60,7 +47,8 @@ std::string UpdateSigner::signatureFile(const std::string& fileName, const std::
     EVP_PKEY* pkey = key == Key::Demo ? demo_.get() : attacker_.get();
     if (!pkey)
         return {};
-    const std::string statement = "Ferrovane update\n" + fileName + "\n" + sha512Hex(bytes) + "\n";
+    const std::string statement =
+        "Ferrovane update\n" + fileName + "\n" + digestHex(bytes, EVP_sha512()) + "\n";
     unsigned char signature[64];
     std::size_t length = sizeof signature;
     EVP_MD_CTX* context = EVP_MD_CTX_new();

@@ -1,27 +1,14 @@
 // The maker's update server.
 #include "UpdateSite.h"
 
+#include "DigestHex.h"
+
 #include <openssl/evp.h>
 #include <zip.h>
-
-#include <cstdio>
 
 namespace routersim {
 
 namespace {
-
-std::string sha256Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-    std::string hex;
-    char two[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(two, sizeof two, "%02x", digest[i]);
-        hex += two;
-    }
-    return hex;
-}
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -201,7 +188,7 @@ Response UpdateSite::handle(const Request& request, const Faults& /*faults*/) {
             wrong = checksumWrong_;
         }
         const std::string served = servedBytes(packageBytes(), packageSigning);
-        const std::string digest = sha256Hex(wrong ? served + "x" : served);
+        const std::string digest = digestHex(wrong ? served + "x" : served, EVP_sha256());
         return Response::text(digest + "  " + name + "\n");
     }
     if (path.rfind(packages, 0) == 0 && endsWith(path, ".deb.sig")) {
