@@ -55,6 +55,12 @@ class UploadQueue : public QueueRowSource {
     // How long a write may wait for another process's lock on the task file. The window
     // keeps 0 (its thread never blocks); a command-line process may wait.
     void setLockWaitMs(int ms) { machine_.setLockWaitMs(ms); }
+    // The task file is written on the runner's worker, never on this thread (the window's
+    // queue: a sync to disk may take far longer than a frame).
+    void writeOnWorker(UploadQueueMachine::WriteRunner runner) {
+        machine_.setWriteRunner(std::move(runner), [this](const QueueOutcome& out) { apply(out); });
+    }
+    bool writeOut() const { return machine_.writeOut(); }
     void setTexts(const MessageTexts& texts) { machine_.setTexts(texts); }
     // Who is told when the queue halts (the notifications).
     void setHaltHook(std::function<void(const QString& failureText)> hook) {

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 #include "i18n/MessageTexts.h"
 #include "platform/DebugLog.h"
@@ -50,6 +52,23 @@ void carryIds(const std::vector<UploadQueueEntry>& before, std::vector<UploadQue
 }
 
 }  // namespace
+
+// One write on the worker: what it carries, and its result once the worker has it.
+struct UploadQueueMachine::PendingWrite {
+    size_t changes = 0;  // the first this many of unsaved_
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false;
+    TaskFile::UpdateResult result = TaskFile::UpdateResult::WriteFailed;
+    std::vector<UploadQueueEntry> written;
+    QString why;
+};
+
+void UploadQueueMachine::setWriteRunner(WriteRunner runner,
+                                        std::function<void(const QueueOutcome&)> late) {
+    writeRunner_ = std::move(runner);
+    lateOutcome_ = std::move(late);
+}
 
 QString UploadQueueMachine::notSavedText(const QString& why) {
     return QStringLiteral("Queue not saved (%1); kept until you quit.").arg(why);
@@ -107,6 +126,9 @@ void UploadQueueMachine::rebuildEntries() {
 }
 
 bool UploadQueueMachine::rereadFile(const char* caller) {
+    // The file may hold some of unsaved_ already; the write's end brings what it holds.
+    if (pending_)
+        return true;
     std::vector<UploadQueueEntry> loaded;
     if (!loadFile(&loaded, caller))
         return false;
@@ -128,9 +150,13 @@ void UploadQueueMachine::setSaveProblem(const QString& why, QueueOutcome& out) {
     out.statusLine.shown = true;
 }
 
-bool UploadQueueMachine::flush(int lockWaitMs, QueueOutcome& out) {
+bool UploadQueueMachine::flush(int lockWaitMs, QueueOutcome& out, bool inPlace) {
     if (unsaved_.empty())
         return true;
+    if (writeRunner_ && !inPlace) {
+        startWrite(lockWaitMs);
+        return false;
+    }
     std::vector<UploadQueueEntry> written;
     QString why;
     const auto result = file_.write(
@@ -141,11 +167,18 @@ bool UploadQueueMachine::flush(int lockWaitMs, QueueOutcome& out) {
             return true;
         },
         &written, lockWaitMs, &why);
+    return takeWriteResult(result, std::move(written), why, unsaved_.size(), out);
+}
+
+bool UploadQueueMachine::takeWriteResult(TaskFile::UpdateResult result,
+                                         std::vector<UploadQueueEntry> written, const QString& why,
+                                         size_t changes, QueueOutcome& out) {
     switch (result) {
         case TaskFile::UpdateResult::Written:
         case TaskFile::UpdateResult::Unchanged:
             saved_ = std::move(written);
-            unsaved_.clear();
+            unsaved_.erase(unsaved_.begin(),
+                           unsaved_.begin() + std::ptrdiff_t(std::min(changes, unsaved_.size())));
             setSaveProblem(QString(), out);
             return true;
         case TaskFile::UpdateResult::LockBusy:
@@ -156,6 +189,64 @@ bool UploadQueueMachine::flush(int lockWaitMs, QueueOutcome& out) {
             return false;
     }
     return false;
+}
+
+void UploadQueueMachine::startWrite(int lockWaitMs) {
+    if (pending_)
+        return;  // its end starts the next one with whatever came meanwhile
+    auto write = std::make_shared<PendingWrite>();
+    write->changes = unsaved_.size();
+    pending_ = write;
+    writeRunner_(
+        [write, file = file_, base = saved_, changes = unsaved_, lockWaitMs] {
+            std::vector<UploadQueueEntry> written;
+            QString why;
+            const auto result = file.write(
+                base,
+                [&changes](std::vector<UploadQueueEntry>& onDisk) {
+                    for (const QueueChange& c : changes)
+                        c.applyTo(onDisk);
+                    return true;
+                },
+                &written, lockWaitMs, &why);
+            const std::lock_guard lock(write->mutex);
+            write->result = result;
+            write->written = std::move(written);
+            write->why = why;
+            write->finished = true;
+            write->ended.notify_all();
+        },
+        [this, write] {
+            if (write != pending_)
+                return;  // already taken while the program ended
+            const QueueOutcome out = writeEnded(write, true);
+            if (lateOutcome_)
+                lateOutcome_(out);
+        });
+}
+
+QueueOutcome UploadQueueMachine::writeEnded(const std::shared_ptr<PendingWrite>& write,
+                                            bool followUp) {
+    pending_.reset();
+    QueueOutcome out;
+    const bool written =
+        takeWriteResult(write->result, std::move(write->written), write->why, write->changes, out);
+    rebuildEntries();
+    out.queueChanged = true;
+    if (written && followUp && !unsaved_.empty())
+        startWrite(lockWaitMs_);
+    return out;
+}
+
+QueueOutcome UploadQueueMachine::awaitWrite() {
+    if (!pending_)
+        return {};
+    const std::shared_ptr<PendingWrite> write = pending_;
+    {
+        std::unique_lock lock(write->mutex);
+        write->ended.wait(lock, [&] { return write->finished; });
+    }
+    return writeEnded(write, false);
 }
 
 QueueOutcome UploadQueueMachine::commit(std::vector<QueueChange> changes, int lockWaitMs) {
@@ -185,6 +276,7 @@ QueueOutcome UploadQueueMachine::sendTimer(bool on, std::optional<int> intervalM
 }
 
 QueueOutcome UploadQueueMachine::open(const QString& path) {
+    awaitWrite();
     file_ = TaskFile(path);
     saved_.clear();
     unsaved_.clear();
@@ -204,8 +296,8 @@ QueueOutcome UploadQueueMachine::reload() {
 }
 
 QueueOutcome UploadQueueMachine::saveAtExit() {
-    QueueOutcome out;
-    if (!flush(std::max(lockWaitMs_, kExitLockWaitMs), out))
+    QueueOutcome out = awaitWrite();
+    if (!flush(std::max(lockWaitMs_, kExitLockWaitMs), out, true))
         DebugLog::write("SaveTaskFile: changes not written");
     else if (!QFile::exists(file_.path()))
         file_.save(saved_);

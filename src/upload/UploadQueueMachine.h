@@ -6,11 +6,15 @@
 //
 // What the user does to the queue is kept as changes until FVTask.xml takes them (see
 // QueueChange): a caller on the UI thread never waits for another process's lock, and a file
-// that cannot be written keeps the queue in memory and says so on the status line.
+// that cannot be written keeps the queue in memory and says so on the status line. With a
+// write runner (the window's) each write, lock, read, replace and sync alike, runs on a
+// worker: one at a time, carrying the changes made so far; changes made meanwhile go with the
+// next one, and the file is not reread while a write is out, so no change is applied twice.
 #pragma once
 
 #include <QLockFile>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +43,12 @@ class UploadQueueMachine {
                                   const MessageTexts& texts = MessageTexts::english());
 
     void setLockWaitMs(int ms) { lockWaitMs_ = ms; }
+    // Runs work on another thread, then done on this one. Without a runner (fvctl) the task
+    // file is written in place.
+    using WriteRunner = std::function<void(std::function<void()> work, std::function<void()> done)>;
+    // late: takes the outcome of a write that ends after the event that started it.
+    void setWriteRunner(WriteRunner runner, std::function<void(const QueueOutcome&)> late);
+    bool writeOut() const { return pending_ != nullptr; }
     // The texts the status and failure lines show; English until a language is applied.
     void setTexts(const MessageTexts& texts) { texts_ = &texts; }
 
@@ -86,11 +96,21 @@ class UploadQueueMachine {
     QString path() const { return file_.path(); }
 
   private:
+    struct PendingWrite;
+
     bool loadFile(std::vector<UploadQueueEntry>* entries, const char* caller) const;
     bool rereadFile(const char* caller);
     // lockWaitMs: how long to wait for another process's lock (-1: the machine's own wait).
     QueueOutcome commit(std::vector<QueueChange> changes, int lockWaitMs = -1);
-    bool flush(int lockWaitMs, QueueOutcome& out);
+    // True when the changes are on disk now; a write started on the worker answers false.
+    bool flush(int lockWaitMs, QueueOutcome& out, bool inPlace = false);
+    bool takeWriteResult(TaskFile::UpdateResult result, std::vector<UploadQueueEntry> written,
+                         const QString& why, size_t changes, QueueOutcome& out);
+    void startWrite(int lockWaitMs);
+    QueueOutcome writeEnded(const std::shared_ptr<PendingWrite>& write, bool followUp);
+    // Waits for the write that is out and takes its result (the program ends, or the file
+    // changes).
+    QueueOutcome awaitWrite();
     void rebuildEntries();
     void setSaveProblem(const QString& why, QueueOutcome& out);
     QueueOutcome statusLine(const QString& text) const;
@@ -109,6 +129,9 @@ class UploadQueueMachine {
     int lockWaitMs_ = 0;
     const MessageTexts* texts_ = &MessageTexts::english();
     QString saveProblem_;
+    WriteRunner writeRunner_;
+    std::function<void(const QueueOutcome&)> lateOutcome_;
+    std::shared_ptr<PendingWrite> pending_;  // the write on the worker, if one is out
 
     UploadTransfer info_;
     std::unique_ptr<QLockFile> sendLock_;  // held while our transfer runs

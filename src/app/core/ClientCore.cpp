@@ -109,6 +109,13 @@ void ClientCore::makeQueue(Options& options) {
         },
         hooks);
     queue_->setTexts(texts_);
+    // With the program's own workers the queue file (a lock, a write and a sync to disk) is
+    // written on one of them: the disk never holds the window. A runner given by a test
+    // steps its workers itself and keeps the writes in place.
+    if (dynamic_cast<WorkerThreadRunner*>(runner_.get()))
+        queue_->writeOnWorker([this](std::function<void()> work, std::function<void()> done) {
+            runner_->run(std::move(work), std::move(done));
+        });
 }
 
 void ClientCore::makeRefreshCycle() {
