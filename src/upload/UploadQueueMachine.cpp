@@ -197,6 +197,7 @@ void UploadQueueMachine::startWrite(int lockWaitMs) {
     auto write = std::make_shared<PendingWrite>();
     write->changes = unsaved_.size();
     pending_ = write;
+    lockWaitMs = std::max(lockWaitMs, kWorkerLockWaitMs);
     writeRunner_(
         [write, file = file_, base = saved_, changes = unsaved_, lockWaitMs] {
             std::vector<UploadQueueEntry> written;
@@ -233,7 +234,9 @@ QueueOutcome UploadQueueMachine::writeEnded(const std::shared_ptr<PendingWrite>&
         takeWriteResult(write->result, std::move(write->written), write->why, write->changes, out);
     rebuildEntries();
     out.queueChanged = true;
-    if (written && followUp && !unsaved_.empty())
+    // What came meanwhile, or what another process's lock kept out, goes now.
+    const bool again = written || write->result == TaskFile::UpdateResult::LockBusy;
+    if (again && followUp && !unsaved_.empty())
         startWrite(lockWaitMs_);
     return out;
 }

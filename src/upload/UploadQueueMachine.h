@@ -35,6 +35,9 @@ class UploadQueueMachine {
     // rather than only in memory until the next tick: a window that dies meanwhile would
     // lose what the user just added.
     static constexpr int kAddLockWaitMs = 200;
+    // A write on the worker may wait this long for another process's lock; it tries again
+    // while the lock stays busy.
+    static constexpr int kWorkerLockWaitMs = 2000;
 
     // The texts the queue shows for what only this client reports.
     static QString notSavedText(const QString& why);

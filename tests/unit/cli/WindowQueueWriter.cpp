@@ -15,6 +15,7 @@
 #include "app/core/ClientCore.h"
 #include "platform/AppPaths.h"
 #include "platform/Timer.h"
+#include "upload/UploadQueue.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
         const QString name = QFileInfo(path).fileName();
         core.queueFile(name, QStringLiteral("All"), path);
         core.confirmQueued();
+        // The window writes the queue on a worker: the file is queued once that write landed,
+        // as long after the click as the write in place took before.
+        while (core.queue().writeOut() || core.queue().unsavedChanges() > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         std::printf("added %s\n", qPrintable(name));
         std::fflush(stdout);
         changeRefresh();
