@@ -247,16 +247,25 @@ void FileSelectionModel::setFilter(const QString& text) {
     const QString wanted = text.trimmed();
     if (wanted == filter_)
         return;
+    const QString folded = wanted.toCaseFolded();
+    // Typing on narrows: what a shorter text hid, a longer one containing it hides too, so
+    // only what is shown now is looked at again.
+    const bool narrowing = !filter_.isEmpty() && folded.contains(filter_.toCaseFolded());
     filter_ = wanted;
+    const bool plain = tree_.hasFoldedNames();
+    const auto matches = [&](uint32_t node) {
+        return plain ? tree_.foldedName(node).contains(folded)
+                     : tree_.name(node).contains(filter_, Qt::CaseInsensitive);
+    };
     // Down from the root: a folder whose name matches shows everything under it.
     std::vector<std::pair<uint32_t, bool>> stack{{tree_.root(), filter_.isEmpty()}};
     while (!stack.empty()) {
         const auto [folder, matched] = stack.back();
         stack.pop_back();
         for (uint32_t child : tree_.children(folder)) {
-            if (child == padFolder_)
+            if (child == padFolder_ || (narrowing && !shown_[child]))
                 continue;
-            const bool match = matched || tree_.name(child).contains(filter_, Qt::CaseInsensitive);
+            const bool match = matched || matches(child);
             if (tree_.isFolder(child))
                 stack.emplace_back(child, match);
             else

@@ -69,6 +69,9 @@ class FileTree::Builder {
                 tree_.nodes_[up].firstFile = std::min(tree_.nodes_[up].firstFile, file);
             }
         tree_.names_.squeeze();
+        tree_.folded_ = tree_.names_.toCaseFolded();
+        if (tree_.folded_.size() != tree_.names_.size())
+            tree_.folded_.clear();
         tree_.nodes_.shrink_to_fit();
     }
 
@@ -170,6 +173,13 @@ FileTree FileTree::single(const QString& name, uint64_t length) {
 QStringView FileTree::name(uint32_t node) const {
     const Node& n = nodes_[node];
     return QStringView(names_).mid(n.nameStart, n.nameLength);
+}
+
+QStringView FileTree::foldedName(uint32_t node) const {
+    if (!hasFoldedNames())
+        return {};
+    const Node& n = nodes_[node];
+    return QStringView(folded_).mid(n.nameStart, n.nameLength);
 }
 
 QString FileTree::path(uint32_t node) const {

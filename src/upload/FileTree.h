@@ -40,6 +40,11 @@ class FileTree {
     bool flat() const { return nodeCount() == fileCount_ + 1; }
 
     QStringView name(uint32_t node) const;
+    // The name case-folded (QString::toCaseFolded), made once so that a filter typed over
+    // tens of thousands of names compares plain characters; empty for every node when a
+    // name's folding changes its length, which callers then fold as they compare.
+    QStringView foldedName(uint32_t node) const;
+    bool hasFoldedNames() const { return folded_.size() == names_.size(); }
     // The path inside the torrent, folders joined by "/".
     QString path(uint32_t node) const;
     uint64_t size(uint32_t node) const { return nodes_[node].size; }  // a folder: its files
@@ -68,6 +73,7 @@ class FileTree {
     std::vector<Node> nodes_;
     std::vector<uint32_t> children_;
     QString names_;
+    QString folded_;  // names_ case-folded, at the same places
 };
 
 }  // namespace fv

@@ -171,6 +171,38 @@ TEST(FileSelectionModel, FilterNarrowsRowsAndKeepsFoldersOfMatches) {
     EXPECT_FALSE(m.selectAll());
 }
 
+// Typing on looks again only at what is shown; every step, on and back, shows what the same
+// text shows on a list filtered afresh, whatever the letters' case.
+TEST(FileSelectionModel, TypingOnAndBackShowsWhatTheTextShowsAfresh) {
+    const TorrentReadResult read = torrentWithPaths({{"Season 1/Extras/Making Of.MKV", 10},
+                                                     {"Season 1/E01 Straße.mkv", 20},
+                                                     {"Season 1/E02 ÄRGER.srt", 30},
+                                                     {"Season 2/Extras.nfo", 40},
+                                                     {"Season 2/E01.mkv", 50},
+                                                     {"readme.txt", 60}});
+    const auto shown = [](const FileSelectionModel& m) {
+        std::vector<uint32_t> nodes;
+        for (uint32_t n = 0; n < m.tree().nodeCount(); ++n)
+            if (m.isShown(n))
+                nodes.push_back(n);
+        return nodes;
+    };
+    const char* typed[] = {"E", "Ex", "Ext",    "Extras",   "Extras.",     "Extras",
+                           "E", "E0", "E01",    "E01 s",    "E01 STRASSE", "E01 straße",
+                           "",  "ä",  "äR",     "Är",       "mkv",         "MKV",
+                           "m", "ma", "season", "season 2", "season 2/"};
+    FileSelectionModel typing("/t/pack.torrent", read);
+    for (const char* text : typed) {
+        typing.setFilter(QString::fromUtf8(text));
+        FileSelectionModel afresh("/t/pack.torrent", read);
+        afresh.setFilter(QString::fromUtf8(text));
+        EXPECT_EQ(shown(typing), shown(afresh)) << text;
+        EXPECT_EQ(typing.shownFileCount(), afresh.shownFileCount()) << text;
+    }
+    typing.setFilter(QString::fromUtf8("ärger"));
+    EXPECT_EQ(typing.shownFileCount(), 1) << "case is folded";
+}
+
 TEST(FileSelectionModel, FoldersSortAmongTheirFiles) {
     FileSelectionModel m("/t/pack.torrent", seasonPack());
     m.sortColumn(2);  // size, descending
