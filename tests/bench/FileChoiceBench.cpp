@@ -22,6 +22,7 @@
 #include <string>
 
 #include "ClientSettingsFile.h"
+#include "SeasonPackTorrent.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "UiThreadStallMeter.h"
@@ -37,36 +38,6 @@ constexpr qint64 kHoldBoundMs = 50;
 constexpr double kOpenCostBoundMb = 20;
 constexpr double kAfterCloseBoundMb = 2;
 constexpr int kRounds = 10;
-
-std::string bstr(const std::string& s) {
-    return std::to_string(s.size()) + ":" + s;
-}
-
-// Show/Season NN/Disc N/NNNN Episode.mkv with subtitles, a cover and notes among them.
-std::string seasonPack(int files) {
-    static const char* kinds[] = {".mkv", ".srt", ".mkv", ".en.srt",
-                                  ".nfo", ".jpg", ".mkv", ".mp3"};
-    std::string list = "l";
-    for (int i = 0; i < files; ++i) {
-        const int season = i / 2000 + 1, disc = (i / 250) % 8 + 1;
-        char name[64];
-        std::snprintf(name, sizeof name, "%05d Episode title%s", i, kinds[i % 8]);
-        list += "d6:lengthi" + std::to_string(1000003LL * (i % 977 + 1)) + "e4:pathl" +
-                bstr("Season " + std::to_string(season)) + bstr("Disc " + std::to_string(disc)) +
-                bstr(name) + "ee";
-    }
-    list += "e";
-    std::string pieces(20 * 100'000, '\0');
-    uint32_t x = 2463534242u;
-    for (char& c : pieces) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        c = char(x);
-    }
-    return "d8:announce30:http://127.0.0.1:6969/announce4:infod5:files" + list + "4:name" +
-           bstr("Show") + "12:piece lengthi4194304e6:pieces" + bstr(pieces) + "ee";
-}
 
 // Resident memory, or with heapOnly the part not backed by files (code and data of the
 // libraries the first choice pulls in are file-backed).
@@ -212,7 +183,7 @@ int main(int argc, char** argv) {
     for (const int files : {2000, 50000}) {
         const QString torrent = dir.file(QStringLiteral("pack%1.torrent").arg(files));
         QFile f(torrent);
-        const std::string bytes = seasonPack(files);
+        const std::string bytes = fv::test::seasonPackTorrent(files);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), qint64(bytes.size())) < 0)
             return 2;
         f.close();

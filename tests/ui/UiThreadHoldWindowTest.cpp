@@ -7,10 +7,13 @@
 //
 // These run one at a time (RUN_SERIAL), as their bound is a time.
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +21,9 @@
 #include <functional>
 #include <memory>
 
+#include "LoopbackSeed.h"
 #include "RouterClientFixture.h"
+#include "SeasonPackTorrent.h"
 #include "Simulator.h"
 #include "TestEnvironment.h"
 #include "UiThreadStallMeter.h"
@@ -100,18 +105,24 @@ class HoldFlowsFixture : public RouterClientFixture {
         f.write(body.data(), qint64(body.size()));
         return path;
     }
+    QString writeFile(const QString& name, const std::string& bytes) {
+        const QString path = dir.file(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), qint64(bytes.size()));
+        return path;
+    }
+    static QWidget* shownChoice() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FormBtSelect" && w->isVisible())
+                return w;
+        return nullptr;
+    }
     // OK in each file choice as it opens, as a user does: `count` of them.
     void confirmChoices(int count) {
         for (int i = 0; i < count; ++i) {
             QWidget* choice = nullptr;
-            ASSERT_TRUE(waitFor(
-                [&] {
-                    for (QWidget* w : QApplication::topLevelWidgets())
-                        if (w->objectName() == "FormBtSelect" && w->isVisible())
-                            choice = w;
-                    return choice != nullptr;
-                },
-                10000))
+            ASSERT_TRUE(waitFor([&] { return (choice = shownChoice()) != nullptr; }, 30000))
                 << "choice " << i;
             QWidget* ok = choice->findChild<QWidget*>("BtnSelect_BtSelect");
             ASSERT_NE(ok, nullptr);
@@ -119,6 +130,8 @@ class HoldFlowsFixture : public RouterClientFixture {
             ASSERT_TRUE(waitFor([&] { return !choice->isVisible(); }, 5000));
         }
     }
+    std::unique_ptr<ScratchDir> seedFolder;
+    std::unique_ptr<LoopbackSeed> seed;
     std::size_t queueFileEntries() const {
         std::vector<UploadQueueEntry> entries;
         TaskFile(dir.file("FVTask.xml")).load(&entries);
@@ -219,6 +232,52 @@ INSTANTIATE_TEST_SUITE_P(
                      [&] { return f.sim.board().tasks().size() == 1; }, 60000));
                  ASSERT_TRUE(
                      HoldFlowsFixture::waitFor([&] { return f.queueFileEntries() == 0; }, 15000));
+             }},
+        Flow{"the file choice of a 50,000-file torrent: open, filter, check a folder, OK",
+             [](HoldFlowsFixture& f) {
+                 const QString path = f.writeFile("pack.torrent", seasonPackTorrent(50000));
+                 f.launchOnline();
+                 f.client->wiring().setFileChooser([path] { return QStringList{path}; });
+             },
+             [](HoldFlowsFixture& f) {
+                 f.press("BtnAdd_Main");
+                 QWidget* choice = nullptr;
+                 ASSERT_TRUE(HoldFlowsFixture::waitFor(
+                     [&] { return (choice = HoldFlowsFixture::shownChoice()) != nullptr; }, 30000));
+                 auto* view = choice->findChild<QTreeView*>("ListView_BtSelect");
+                 auto* all = choice->findChild<QCheckBox*>("ChkBoxSelectAll_BtSelect");
+                 auto* filter = choice->findChild<QLineEdit*>("FilterEdit_BtSelect");
+                 ASSERT_TRUE(view && all && filter);
+                 QTest::keyClicks(filter, "Episode title.en", Qt::NoModifier, 40);  // as one types
+                 QTest::qWait(300);
+                 filter->clear();
+                 QTest::mouseClick(all, Qt::LeftButton);
+                 QTest::mouseClick(all, Qt::LeftButton);
+                 view->expand(view->model()->index(0, 0));
+                 QTest::keyClick(view, Qt::Key_Space);
+                 f.confirmChoices(1);
+                 ASSERT_TRUE(HoldFlowsFixture::waitFor(
+                     [&] { return !f.sim.board().tasks().empty(); }, 60000));
+             }},
+        Flow{"a magnet link resolved on this PC, from the paste to the file choice's OK",
+             [](HoldFlowsFixture& f) {
+                 f.seedFolder = std::make_unique<ScratchDir>();
+                 f.seed = std::make_unique<LoopbackSeed>(
+                     f.seedFolder->path(), LoopbackSeed::Options{LoopbackSeed::Kind::V1, false, 0});
+                 ASSERT_TRUE(f.seed->ready()) << f.seed->error().toStdString();
+                 f.launchOnline();
+                 LinkSettings seenNotice = f.client->core().links().settings();
+                 seenNotice.privacyNoticeShown = true;
+                 f.client->core().links().setSettings(seenNotice);
+                 QGuiApplication::clipboard()->setText(f.seed->magnet());
+                 f.client->window().activateWindow();
+                 ASSERT_TRUE(QTest::qWaitForWindowActive(&f.client->window()));
+             },
+             [](HoldFlowsFixture& f) {
+                 QTest::keyClick(&f.client->window(), Qt::Key_V, Qt::ControlModifier);
+                 f.confirmChoices(1);
+                 ASSERT_TRUE(HoldFlowsFixture::waitFor(
+                     [&] { return !f.sim.board().tasks().empty(); }, 15000));
              }},
         Flow{"writing the queue file (ten files queued in a row)",
              [](HoldFlowsFixture& f) {
