@@ -6,15 +6,21 @@
 // The simulator runs in this process too; its request log is emptied every cycle so that what
 // is measured is the client's heap.
 #include <malloc.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "../e2e/ManualClientCore.h"
 #include "../e2e/SimConnection.h"
@@ -26,6 +32,41 @@ namespace fv {
 namespace {
 
 constexpr int kWarmUpCycles = 100;
+
+// glibc counts the freed chunks it keeps for reuse (the per-thread caches and the fast bins)
+// as in use, and mallinfo2 sees only the main thread's arena: tens of kilobytes that come and
+// go with the order of frees and with which thread freed last, the size of the bound itself.
+// The soak runs with those caches off and one arena for every thread, so that in use is what
+// the program holds.
+constexpr const char* kExactHeapTunables =
+    "glibc.malloc.tcache_count=0:glibc.malloc.mxfast=0:glibc.malloc.arena_max=1";
+
+void runWithExactHeapFigures() {
+    const char* set = std::getenv("GLIBC_TUNABLES");
+    if (set && std::strstr(set, kExactHeapTunables))
+        return;
+    std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(cmdline)), {});
+    std::vector<std::string> args;
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = std::min(all.find('\0', at), all.size());
+        args.emplace_back(all, at, end - at);
+        at = end + 1;
+    }
+    if (args.empty())
+        return;
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string tunables =
+        set && *set ? std::string(set) + ":" + kExactHeapTunables : kExactHeapTunables;
+    setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
+    execv("/proc/self/exe", argv.data());  // on failure the figures are only rougher
+}
+
+// Before main, so that the allocator starts with them.
+[[maybe_unused]] const bool exactHeapFigures = (runWithExactHeapFigures(), true);
 
 int cycles() {
     const int asked = qEnvironmentVariableIntValue("FV_SOAK_CYCLES");
