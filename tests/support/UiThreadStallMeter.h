@@ -15,6 +15,23 @@
 
 namespace fv::test {
 
+// A hold bound set for the program as it ships. Under AddressSanitizer every allocation and
+// memory access is checked, which makes the same work on the UI thread two to three times
+// slower, so there the bound is doubled.
+constexpr qint64 shippedHoldBoundMs(qint64 boundMs) {
+#if defined(__SANITIZE_ADDRESS__)
+    return 2 * boundMs;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return 2 * boundMs;
+#else
+    return boundMs;
+#endif
+#else
+    return boundMs;
+#endif
+}
+
 class UiThreadStallMeter {
   public:
     explicit UiThreadStallMeter(qint64 boundMs);

@@ -36,7 +36,7 @@
 namespace fv::test {
 namespace {
 
-constexpr qint64 kBoundMs = 50;
+constexpr qint64 kBoundMs = shippedHoldBoundMs(50);
 
 class HoldFlowsFixture : public RouterClientFixture {
   public:

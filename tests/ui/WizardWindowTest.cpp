@@ -191,7 +191,7 @@ TEST_F(WizardWindow, FirstStartFindsTheRouterAndFinishSavesTheConnection) {
     EXPECT_EQ(find<QLineEdit>("Edit_AuthPort_SetupWizard2")->text(), "8443");
     type("Edit_AuthPort_SetupWizard2", QString::number(authPort));
 
-    UiThreadStallMeter meter(50);
+    UiThreadStallMeter meter(shippedHoldBoundMs(50));
     click("panel_Setup_OK");  // Next: the detection under the busy overlay
     ASSERT_TRUE(QTest::qWaitFor([&] { return client->wiring().busyOverlay() != nullptr; }, 2000));
     EXPECT_FALSE(client->window().isEnabled()) << "the window takes no input meanwhile";
@@ -202,7 +202,8 @@ TEST_F(WizardWindow, FirstStartFindsTheRouterAndFinishSavesTheConnection) {
     // A probe, a library call or the connection test's wait on this thread would hold it for a
     // second or more.
     std::printf("UI thread held at most %3lld ms: detection of three routers\n", meter.longestMs());
-    EXPECT_LE(meter.longestMs(), 50) << "the UI thread stalled: " << meter.longestHoldSample();
+    EXPECT_LE(meter.longestMs(), shippedHoldBoundMs(50))
+        << "the UI thread stalled: " << meter.longestHoldSample();
     EXPECT_TRUE(client->window().isEnabled());
 
     // The public router without a DDNS name got one; the slow one has its own name and the
