@@ -31,6 +31,20 @@ void UploadQueue::applyLine(const QString& name, const LineChange& change) {
         form_.setText(name, *change.text);
 }
 
+void UploadQueue::whenOnDisk(std::function<void()> then) {
+    onDiskWaiters_.push_back(std::move(then));
+    runOnDiskWaiters();
+}
+
+void UploadQueue::runOnDiskWaiters() {
+    if (onDiskWaiters_.empty() || !onDisk())
+        return;
+    std::vector<std::function<void()>> due;
+    due.swap(onDiskWaiters_);
+    for (const auto& then : due)
+        then();
+}
+
 void UploadQueue::apply(const QueueOutcome& out) {
     applyTimer(timers_.sendTask, out.sendTimer);
     applyTimer(timers_.taskListUpdate, out.listTimer);
@@ -53,6 +67,7 @@ void UploadQueue::apply(const QueueOutcome& out) {
         hooks_.mergeQueueRows();
     if (out.refreshInMs && hooks_.restartRefreshTimer)
         hooks_.restartRefreshTimer(*out.refreshInMs);
+    runOnDiskWaiters();
     // Last: a runner that transfers in place reports before this returns.
     if (out.startTransfer)
         startTransfer_(*out.startTransfer, [this](int code) { onTransferEnded(code); });

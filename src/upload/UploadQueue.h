@@ -61,6 +61,10 @@ class UploadQueue : public QueueRowSource {
         machine_.setWriteRunner(std::move(runner), [this](const QueueOutcome& out) { apply(out); });
     }
     bool writeOut() const { return machine_.writeOut(); }
+    // Runs `then` once every change made so far is in the task file: at once when nothing is
+    // being written, else after the write that takes the last of them (another process that
+    // reads the file, such as the watched folders' look, then finds them).
+    void whenOnDisk(std::function<void()> then);
     void setTexts(const MessageTexts& texts) { machine_.setTexts(texts); }
     // Who is told when the queue halts (the notifications).
     void setHaltHook(std::function<void(const QString& failureText)> hook) {
@@ -135,6 +139,8 @@ class UploadQueue : public QueueRowSource {
     void apply(const QueueOutcome& outcome);
     static void applyTimer(Timer* timer, const TimerChange& change);
     void applyLine(const QString& name, const LineChange& change);
+    bool onDisk() const { return !machine_.writeOut() && machine_.unsavedChanges() == 0; }
+    void runOnDiskWaiters();
 
     FormState& form_;
     Timers timers_;
@@ -142,6 +148,7 @@ class UploadQueue : public QueueRowSource {
     Hooks hooks_;
     std::function<void(const UploadTransfer&, int)> transferHook_;
     UploadQueueMachine machine_;
+    std::vector<std::function<void()>> onDiskWaiters_;
 };
 
 }  // namespace fv

@@ -95,7 +95,13 @@ class QueueAgainstRouter : public ::testing::Test {
         }
         ADD_FAILURE() << "listener did not follow the refuse switch";
     }
+    // The queue writes its file on a worker: what the steps so far changed is on disk once no
+    // write is out and none is waiting.
     std::vector<UploadQueueEntry> onDisk() {
+        QElapsedTimer t;
+        t.start();
+        while ((queue_->writeOut() || queue_->unsavedChanges() > 0) && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         std::vector<UploadQueueEntry> e;
         TaskFile(dir_.file("FVTask.xml")).load(&e);
         return e;

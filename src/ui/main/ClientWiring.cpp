@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -630,7 +631,10 @@ void ClientWiring::startWatching() {
                            if (!watch_)
                                return;
                            if (queued)
-                               watch_->choiceQueued();
+                               core_.queue().whenOnDisk([guard = QPointer<ClientWiring>(this)] {
+                                   if (guard && guard->watch_)
+                                       guard->watch_->choiceQueued();
+                               });
                            else
                                watch_->declineChoice(spoolPath);
                        });

@@ -129,6 +129,25 @@ TEST_F(QueueOnWorker, TheEndWaitsForTheWriteAndKeepsEverything) {
     EXPECT_EQ(shown(), QStringList({"a.torrent", "b.torrent"}));
 }
 
+// Who reads the file after a change (the watched folders' look) is called once the file holds
+// it: at once when nothing is out, else after the write that takes the last change.
+TEST_F(QueueOnWorker, WhenOnDiskWaitsForTheWriteThatTakesTheLastChange) {
+    QStringList seen;
+    queue_->whenOnDisk([&] { seen << "idle"; });
+    EXPECT_EQ(seen, QStringList{"idle"});
+    add("a.torrent");
+    add("b.torrent");
+    queue_->whenOnDisk([&] { seen << onDisk().join(','); });
+    runOne();
+    EXPECT_EQ(seen, QStringList{"idle"}) << "b.torrent was still to be written";
+    runOne();
+    EXPECT_EQ(seen, QStringList({"idle", "a.torrent,b.torrent"}));
+    ASSERT_TRUE(jobs_.empty());
+    add("c.torrent");
+    runOne();
+    EXPECT_EQ(seen.size(), 2) << "called once";
+}
+
 TEST_F(QueueOnWorker, AFailedWriteIsSaidAndTheQueueKeptInMemory) {
     open(dir_.file("missing-folder/FVTask.xml"));
     add("a.torrent");
