@@ -62,13 +62,14 @@ class Processes:
         return p
 
     def stop_all(self):
+        # Newest first, each ended before the next: the client still has its display and its
+        # router while it ends, and says its last lines.
         for _, p in reversed(self.running):
             if p.poll() is None:
                 try:
                     os.killpg(p.pid, signal.SIGTERM)
                 except ProcessLookupError:
                     pass
-        for _, p in reversed(self.running):
             try:
                 p.wait(timeout=5)
             except subprocess.TimeoutExpired:
@@ -427,7 +428,7 @@ class Journey:
         env = dict(self.env)
         env.update(FV_DATA_DIR=self.data, FV_RESOURCE_DIR=self.programs["resources"],
                    FV_LANGUAGE=language, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   FV_DEBUG_LOG="1")
+                   FV_DEBUG_LOG="1", FV_HOLD_WATCH="1")
         if self.router and "discovery" in self.router.ports:
             env["FV_DISCOVERY_LOOPBACK"] = str(self.router.ports["discovery"])
         self.client = self.procs.start("ferrovane", [self.programs["ferrovane"], *args],
@@ -466,6 +467,22 @@ class Journey:
                         tail = f.read()[-3000:]
                     print(f"--- last lines of {name}.log\n{tail}")
         self.procs.stop_all()
+        self.report_holds()
+
+    def report_holds(self):
+        """The client's own account of how long its UI thread was held (FV_HOLD_WATCH)."""
+        log = os.path.join(self.logs, "ferrovane.log")
+        if not os.path.exists(log):
+            return
+        with open(log, errors="replace") as f:
+            text = f.read()
+        holds = [int(ms) for ms in re.findall(r"UI thread held (\d+) ms", text)]
+        longest = re.findall(r"UI thread held at most (\d+) ms", text)
+        if longest:
+            print(f"UI thread held at most {longest[-1]} ms", end="")
+        else:
+            print("UI thread: the client did not report its longest hold", end="")
+        print(f"; {len(holds)} holds over 50 ms" + (f", up to {max(holds)} ms" if holds else ""))
 
 
 def _preflight():

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/ThreadWait.h"
+
 namespace fv::test {
 namespace {
 
@@ -26,14 +28,6 @@ qint64 steadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-qint64 runQueueWaitMs() {
-    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
-    return fields.size() >= 2 ? fields[1].toLongLong() / 1000000 : 0;
 }
 
 std::string readText(const QString& path) {
@@ -59,7 +53,7 @@ UiThreadStallMeter::UiThreadStallMeter(qint64 boundMs) : boundMs_(boundMs) {
     std::signal(SIGUSR2, sampleStack);
     g_frameCount = 0;
     clock_.start();
-    waited_ = runQueueWaitMs();
+    waited_ = threadRunQueueWaitMs();
     lastTickMs_ = steadyMs();
     const pthread_t ui = pthread_self();
     const long uiTid = ::syscall(SYS_gettid);
@@ -93,7 +87,7 @@ UiThreadStallMeter::~UiThreadStallMeter() {
 }
 
 void UiThreadStallMeter::tick() {
-    const qint64 waited = runQueueWaitMs();
+    const qint64 waited = threadRunQueueWaitMs();
     const qint64 held = clock_.restart() - (waited - waited_);
     waited_ = waited;
     lastTickMs_ = steadyMs();

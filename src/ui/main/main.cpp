@@ -14,6 +14,7 @@
 #include "platform/FreedMemory.h"
 #include "platform/QuitOnSignals.h"
 #include "platform/SingleInstance.h"
+#include "platform/UiHoldWatch.h"
 #include "ui/main/RepaintRecorder.h"
 #include "ui/main/RunningClient.h"
 
@@ -28,6 +29,8 @@ int runClient(QApplication& app, fv::SingleInstance& instance) {
     client.acceptHandOffs(instance);
     // Log-out and Ctrl+C end the loop like the exit command, so the queue is saved.
     fv::QuitOnSignals quitOnSignals([&](int) { client.startup().requestExit(); });
+    // Journeys only: the UI thread's holds from the window's appearance, in the debug log.
+    const auto holds = fv::UiHoldWatch::fromEnvironment();
     client.window().show();
     const int code = app.exec();
     client.finish();
