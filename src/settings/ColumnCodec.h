@@ -2,6 +2,7 @@
 // by element in SetupColumn's table order. Unknown (or mis-cased) elements are skipped.
 #pragma once
 
+#include "platform/XmlElementText.h"
 #include "settings/ColumnField.h"
 #include "settings/ColumnValue.h"
 #include "settings/SetupFormKind.h"
@@ -22,7 +23,7 @@ class ColumnCodec {
             const ColumnField<Record>* f = columnFieldOf<Record>(child.name());
             if (!e || !f)
                 continue;
-            const QString text = QString::fromUtf8(child.text().get());
+            const QString text = QString::fromUtf8(xmlElementText(child));
             std::visit([&](auto member) { ColumnValue::read(record.*member, *e, text); },
                        f->member);
             if constexpr (requires { Record::afterRead(record, *e); })

@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DebugLog.h"
 #include "platform/LockFiles.h"
+#include "platform/XmlElementText.h"
 
 namespace fv {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr qint64 kMaxTaskFileBytes = 16 << 20;
 
 QString childText(const pugi::xml_node& column, const char* name) {
-    return QString::fromUtf8(column.child(name).child_value());
+    return QString::fromUtf8(xmlElementText(column.child(name)));
 }
 
 void addText(pugi::xml_node parent, const char* name, const QString& value) {

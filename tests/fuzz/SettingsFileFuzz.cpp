@@ -50,6 +50,11 @@ fv_fuzz::Seeds seeds() {
         "<root><Conr \xb0=\"1\"/><ConColumn><Port>2</Port></ConColumn></root>",
         "<root><ConColumn><Port>1</Port></ConColumn><O\x9fther a=\"1\"/></root>",
         "<root><ConColumn><Port>1</Port></ConColumn><Othe\xf2 a=\"1\"/></root>",
+        // Found by this target: a value split by a comment was read up to the comment only,
+        // and came back whole after a save.
+        "<root><ConColumn><AuthMethod>7</AuthMethod><FVRemoteRadioNo>-1</FVRemoteRadioNo>"
+        "<UserName>olumn><!-- c --><?pi x?>\xef\xbf\xbe</UserName></ConColumn><!-- c --><?pi "
+        "x?></root>",
     };
 }
 

@@ -462,6 +462,32 @@ TEST_F(SetupFile, BytesThatAreNotUtf8StillLoadAfterTheFileIsSaved) {
     EXPECT_EQ(read.userName, QStringLiteral("J\uFFFDrgen"));
 }
 
+// A hand-edited value with a comment, a processing instruction or a CDATA section inside it
+// reads whole, and the same after a save.
+TEST_F(SetupFile, ValuesSplitByCommentsOrCdataReadWhole) {
+    struct Case {
+        const char* name;
+        const char* userName;  // inside <UserName>
+        QString read;
+    };
+    const Case cases[] = {
+        {"Comment", "ad<!-- who -->min", "admin"},
+        {"ProcessingInstruction", "ad<?pi x?>min", "admin"},
+        {"Cdata", "a<![CDATA[<d>]]>min", "a<d>min"},
+        {"CommentBeforeAndAfter", "<!-- a -->admin<!-- b -->", "admin"},
+    };
+    for (const Case& c : cases) {
+        SettingsFile file(path());
+        ASSERT_TRUE(file.loadBytes(QByteArray("<root><ConColumn><UserName>") + c.userName +
+                                   "</UserName></ConColumn></root>"))
+            << c.name;
+        EXPECT_EQ(file.connection().userName, c.read) << c.name;
+        SettingsFile saved(path());
+        ASSERT_TRUE(saved.loadBytes(file.serialize())) << c.name;
+        EXPECT_EQ(saved.connection().userName, c.read) << c.name;
+    }
+}
+
 TEST_F(SetupFile, WrittenFileIsUtf16WithItsDeclaration) {
     writeFile(path(), utf8Doc("<ConColumn><UserName>a</UserName></ConColumn>"));
     doc.openDocument();

@@ -163,6 +163,18 @@ TEST(TaskFileText, AwkwardNamesSurviveTheRoundTrip) {
         EXPECT_EQ(out[i], in[i]) << in[i].FileName.toStdString();
 }
 
+// A hand-edited FVTask.xml: a path with a comment or a CDATA section inside is read whole.
+TEST(TaskFileText, ValuesSplitByCommentsOrCdataReadWhole) {
+    const QByteArray edited =
+        "<root><Column><Status>in progress</Status><FileName>a<!-- x -->.torrent</FileName>"
+        "<Checked>All</Checked><FullPath>/p/<![CDATA[a&b]]>/a.torrent</FullPath></Column></root>";
+    std::vector<UploadQueueEntry> e;
+    ASSERT_TRUE(TaskFile::parse(edited, &e));
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].FileName, "a.torrent");
+    EXPECT_EQ(e[0].FullPath, "/p/a&b/a.torrent");
+}
+
 TEST_F(QueueFixture, ReadsForeignEncodingsAndSkipsUnknownElements) {
     const QByteArray utf8 =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><Other/><Column><Status>in "
