@@ -31,6 +31,11 @@ void UploadQueue::applyLine(const QString& name, const LineChange& change) {
         form_.setText(name, *change.text);
 }
 
+UploadQueue::~UploadQueue() {
+    if (machine_.writeOut() || machine_.unsavedChanges() > 0)
+        (void)machine_.saveAtExit();
+}
+
 void UploadQueue::whenOnDisk(std::function<void()> then) {
     onDiskWaiters_.push_back(std::move(then));
     runOnDiskWaiters();

@@ -51,6 +51,11 @@ class UploadQueue : public QueueRowSource {
     static inline const QString kDeleteButton = QString::fromLatin1(main_names::kDeleteButton);
 
     UploadQueue(FormState& form, Timers timers, TransferStarter startTransfer, Hooks hooks = {});
+    // What a write still out carries, and changes not yet written, reach the file even when
+    // the owner ends without saveAtExit(); nothing is shown or started any more.
+    ~UploadQueue();
+    UploadQueue(const UploadQueue&) = delete;
+    UploadQueue& operator=(const UploadQueue&) = delete;
 
     // How long a write may wait for another process's lock on the task file. The window
     // keeps 0 (its thread never blocks); a command-line process may wait.
