@@ -148,6 +148,18 @@ TEST_F(QueueOnWorker, WhenOnDiskWaitsForTheWriteThatTakesTheLastChange) {
     EXPECT_EQ(seen.size(), 2) << "called once";
 }
 
+// An owner that ends without the exit steps (a restart of the core): the write the worker
+// finished, whose end never came back, and the change that waited for it both reach the file.
+TEST_F(QueueOnWorker, AQueueEndingWithoutTheExitStepsWritesWhatItCarried) {
+    add("a.torrent");
+    work();  // written on the worker; its end is never delivered
+    add("b.torrent");
+    EXPECT_EQ(onDisk(), QStringList{"a.torrent"});
+    queue_.reset();
+    jobs_.clear();
+    EXPECT_EQ(onDisk(), QStringList({"a.torrent", "b.torrent"}));
+}
+
 TEST_F(QueueOnWorker, AFailedWriteIsSaidAndTheQueueKeptInMemory) {
     open(dir_.file("missing-folder/FVTask.xml"));
     add("a.torrent");
