@@ -87,7 +87,7 @@ int StatusCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
     if (!watch) {
         const Reading once = readOnce(session, json, io);
         for (const QString& line : once.lines)
-            io.line(line);
+            json ? io.document(line) : io.line(line);
         return once.exitCode;
     }
 

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/PrintableText.h"
+
 namespace fv::cli {
 
 QString printable(QString text) {
-    for (QChar& c : text)
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
-    return text;
+    return printableText(text);
 }
 
 qsizetype cellsOf(const QString& text) {

@@ -28,6 +28,8 @@ UploadAnswer UploadAnswer::of(int btResult, bool fileMissing, const MessageTexts
             return {QStringLiteral("too large to send"), removeHint, false, kExitBadInput};
         case kUnreadable:
             return {QStringLiteral("file cannot be read"), removeHint, false, kExitBadInput};
+        case kNotUploadable:
+            return {QStringLiteral("not a torrent or NZB file"), removeHint, false, kExitBadInput};
         case kAckFail:
             return {QStringLiteral("refused"),
                     UploadQueueMachine::failureTextFor(btResult, fileName, texts), false,

@@ -59,6 +59,7 @@ const LanguageStep kMain[] = {
     message("FormMainUploadNotUnderstood"),
     message("FormMainUploadTooLarge"),
     message("FormMainUploadUnreadable"),
+    message("FormMainUploadNotTorrent"),
     message("FormShareMsg1"),
     message("FormShareMsg2"),
     message("FormExitMsg0"),

@@ -68,6 +68,8 @@ constexpr const char kFormMainUploadNotUnderstood[] =
     "FAIL:The router's answer to %1 was not understood.";
 constexpr const char kFormMainUploadTooLarge[] = "FAIL:%1 is too large to send (more than 64 MB).";
 constexpr const char kFormMainUploadUnreadable[] = "FAIL:%1 cannot be read.";
+constexpr const char kFormMainUploadNotTorrent[] =
+    "FAIL:%1 is neither a torrent nor an NZB document; nothing was sent.";
 constexpr const char kFormShareMsg1[] = "No program on this computer can open %1.";
 constexpr const char kFormShareMsg2[] = "%1 could not be opened.";
 
@@ -122,6 +124,7 @@ constexpr std::array<MessageTexts::Entry, MessageTexts::kCount> kTable = {{
     {"FormMainUploadNotUnderstood", Msg::FormMainUploadNotUnderstood, kFormMainUploadNotUnderstood},
     {"FormMainUploadTooLarge", Msg::FormMainUploadTooLarge, kFormMainUploadTooLarge},
     {"FormMainUploadUnreadable", Msg::FormMainUploadUnreadable, kFormMainUploadUnreadable},
+    {"FormMainUploadNotTorrent", Msg::FormMainUploadNotTorrent, kFormMainUploadNotTorrent},
     {"FormShareMsg1", Msg::FormShareMsg1, kFormShareMsg1},
     {"FormShareMsg2", Msg::FormShareMsg2, kFormShareMsg2},
 }};

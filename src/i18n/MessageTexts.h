@@ -66,6 +66,7 @@ enum class Msg : int {
     FormMainUploadNotUnderstood,
     FormMainUploadTooLarge,
     FormMainUploadUnreadable,
+    FormMainUploadNotTorrent,
     // The desktop found no program for a file or address, or the program failed to open it.
     FormShareMsg1,
     FormShareMsg2,
@@ -73,7 +74,7 @@ enum class Msg : int {
 
 class MessageTexts {
   public:
-    static constexpr int kCount = 52;
+    static constexpr int kCount = 53;
 
     struct Entry {
         const char* key;  // the language file's key

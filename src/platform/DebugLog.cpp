@@ -1,5 +1,7 @@
 #include "platform/DebugLog.h"
 
+#include "platform/PrintableText.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +102,9 @@ std::string DebugLog::maskCredentials(std::string_view text) {
 }
 
 void DebugLog::write(std::string_view text) {
-    const std::string line = std::string(kPrefix) + maskCredentials(text);
+    // Lines carry names from outside; a newline in one would forge a line of its own.
+    const std::string line =
+        std::string(kPrefix) + printableBytes(maskCredentials(text), /*keepTrailingLineEnds=*/true);
     std::lock_guard lock(logMutex());
     if (currentSink()) {
         currentSink()(line);

@@ -1,6 +1,7 @@
 // Replaces the original's debugger output: every diagnostic line is "==FV2.2== " + text.
 // Lines reach stderr only when FV_DEBUG_LOG is set; tests capture them with LogCapture.
 // Credentials never reach a sink: known password keys and registered secrets are masked.
+// Control characters and bytes that are not UTF-8 are written escaped (see PrintableText).
 #pragma once
 
 #include <QString>

@@ -24,6 +24,9 @@ enum BtAnswerCode : int {
     // The router did answer, but with none of its words: told apart from kNoAnswer so the
     // user is not sent to check a connection that works.
     kUnknownAnswer = 13,
+    // Found before anything is sent: the queued file is no torrent or NZB document (the queue
+    // file may have been edited, or the file replaced since it was queued).
+    kNotUploadable = 14,
 };
 
 int classifyUploadAnswer(std::string_view reply);

@@ -6,11 +6,13 @@
 #include <QThread>
 
 #include "platform/AppPaths.h"
+#include "platform/BoundedFileRead.h"
 #include "platform/DebugLog.h"
 #include "platform/MultipartBody.h"
 #include "router/StandardRequest.h"
 #include "upload/BtAnswer.h"
 #include "upload/UrlEscapePath.h"
+#include "upload/WatchRules.h"
 
 namespace fv {
 namespace {
@@ -61,7 +63,7 @@ QString FileUpload::tempCopyName(const QString& sourcePath, unsigned random) {
     return QString::number(random % 100000) + ".torrent";
 }
 
-QString FileUpload::makeTempCopy(const QString& path) {
+QString FileUpload::makeTempCopy(const QString& path, const QByteArray& bytes) {
     QString name = tempCopyName(path, options_.random());
     // A repeated attempt gets a name of its own, even if the draw repeats.
     for (int i = 0; name == lastTempName_ && i < 8; ++i)
@@ -70,9 +72,42 @@ QString FileUpload::makeTempCopy(const QString& path) {
     const QString temp = options_.tempFolder + name;
     if (QFile::exists(temp))
         QFile::remove(temp);
-    if (!QFile::copy(path, temp))
+    QFile copy(temp);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        copy.write(bytes) != bytes.size()) {
         DebugLog::write("TarnsferBT-copy fail::" + path);
+        copy.remove();
+        return {};
+    }
     return temp;
+}
+
+FileUpload::SourceRead FileUpload::readSource(const QString& path) {
+    SourceRead read;
+    const BoundedFileRead file = readRegularFile(path, kMaxUploadBytes);
+    switch (file.status) {
+        case BoundedFileRead::Status::Unreadable:
+        case BoundedFileRead::Status::NotRegular:
+            DebugLog::write("TarnsferBT-FileStream fail::" + path + " cannot be read");
+            read.result = kUnreadable;
+            return read;
+        case BoundedFileRead::Status::TooLarge:
+            DebugLog::write("TarnsferBT-FileStream fail::file too large");
+            read.result = kTooLarge;
+            return read;
+        case BoundedFileRead::Status::Read:
+            break;
+    }
+    const std::string_view bytes(file.bytes.constData(), size_t(file.bytes.size()));
+    const WatchProblem problem = isNzb(path) ? nzbProblem(bytes) : torrentProblem(bytes);
+    if (problem != WatchProblem::None) {
+        DebugLog::write("TarnsferBT-FileStream fail::" + path +
+                        " is refused: " + watchProblemText(problem));
+        read.result = kNotUploadable;
+        return read;
+    }
+    read.bytes = file.bytes;
+    return read;
 }
 
 int FileUpload::execute(const UploadTransfer& info) {
@@ -80,29 +115,23 @@ int FileUpload::execute(const UploadTransfer& info) {
 }
 
 int FileUpload::transferFile(const QString& path, const QString& checked, bool allowRetry) {
-    int result = kNoAnswer;
     // Told apart before any copy is made, so the user reads what is wrong with the file
-    // instead of a connection failure.
-    const QFileInfo source(path);
-    if (!source.isFile() || !source.isReadable()) {
-        DebugLog::write("TarnsferBT-FileStream fail::" + path + " cannot be read");
-        return kUnreadable;
-    }
-    if (source.size() > kMaxUploadBytes) {
-        DebugLog::write("TarnsferBT-FileStream fail::file too large");
-        return kTooLarge;
-    }
-    const QString tempPath = makeTempCopy(path);
-    TempCopy cleanup(tempPath);
-    QFile copy(tempPath);
-    if (!copy.open(QIODevice::ReadOnly) || copy.size() > kMaxUploadBytes) {
-        DebugLog::write("TarnsferBT-FileStream fail::" +
-                        (copy.isOpen() ? QStringLiteral("file too large") : copy.errorString()));
+    // instead of a connection failure. The queue file is ours but can be edited, and the
+    // file behind an entry can be replaced after it was queued: what goes out is checked
+    // again here, from the very bytes that are sent.
+    const SourceRead source = readSource(path);
+    if (source.result != kNoAnswer) {
         DebugLog::write("TarnsferBT()-end");
-        return copy.isOpen() ? kTooLarge : result;
+        return source.result;
     }
-    const QByteArray data = copy.readAll();
-    copy.close();
+    int result = kNoAnswer;
+    const QString tempPath = makeTempCopy(path, source.bytes);
+    TempCopy cleanup(tempPath);
+    if (tempPath.isEmpty()) {
+        DebugLog::write("TarnsferBT()-end");
+        return kNoAnswer;
+    }
+    const QByteArray& data = source.bytes;
 
     MultipartBody body;
     body.addFile("filename", QFileInfo(tempPath).fileName().toStdString(),

@@ -13,6 +13,7 @@
 
 #include "router/RouterContext.h"
 #include "router/SettingsRecords.h"
+#include "upload/BtAnswer.h"
 #include "upload/UploadTransfer.h"
 
 namespace fv {
@@ -41,7 +42,13 @@ class FileUpload {
     static Options defaultOptions();
 
   private:
-    QString makeTempCopy(const QString& path);
+    struct SourceRead {
+        int result = kNoAnswer;  // kNoAnswer: read and fit to send; else why not
+        QByteArray bytes;
+    };
+    static SourceRead readSource(const QString& path);
+    // Empty when the copy cannot be written.
+    QString makeTempCopy(const QString& path, const QByteArray& bytes);
 
     RouterContext ctx_;
     ConnectionProfile conn_;

@@ -53,8 +53,11 @@ QByteArray TaskFile::serialize(const std::vector<UploadQueueEntry>& entries) {
 
 bool TaskFile::parse(const QByteArray& bytes, std::vector<UploadQueueEntry>* entries) {
     pugi::xml_document doc;
-    if (bytes.isEmpty() || !doc.load_buffer(bytes.constData(), size_t(bytes.size()),
-                                            pugi::parse_default | pugi::parse_ws_pcdata_single))
+    // Line ends are kept as written: a file name may hold a carriage return, and the writer
+    // never breaks a line inside a value.
+    constexpr unsigned kOptions =
+        (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+    if (bytes.isEmpty() || !doc.load_buffer(bytes.constData(), size_t(bytes.size()), kOptions))
         return false;
     const auto root = doc.child("root");
     if (!root)

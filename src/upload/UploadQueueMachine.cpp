@@ -95,6 +95,8 @@ QString UploadQueueMachine::failureTextFor(int btResult, const QString& fileName
             return texts[Msg::FormMainUploadTooLarge].arg(fileName);
         case kUnreadable:
             return texts[Msg::FormMainUploadUnreadable].arg(fileName);
+        case kNotUploadable:
+            return texts[Msg::FormMainUploadNotTorrent].arg(fileName);
         default:  // no connection, or a time-out that stayed
             return texts[Msg::FormMainMsg4];
     }
@@ -407,8 +409,8 @@ QueueOutcome UploadQueueMachine::transferEnded(int btResult) {
     if (!failure.isEmpty()) {
         // Nothing is counted down: nothing is sent until the user or the router's return
         // restarts the queue.
-        const bool refused =
-            btResult == kAckFail || btResult == kTooLarge || btResult == kUnreadable;
+        const bool refused = btResult == kAckFail || btResult == kTooLarge ||
+                             btResult == kUnreadable || btResult == kNotUploadable;
         out.merge(fail(failure, refused));
         out.countdownTimer.enabled = false;
         out.countdownLine.shown = false;

@@ -314,6 +314,25 @@ TEST_F(FvctlAdd, QueuedFileThatVanishedIsNamedAsSuch) {
     EXPECT_EQ(queueEntries().size(), 1u);  // kept until the user deletes it
 }
 
+// A queued file replaced by something else before it was sent, here an account file, is
+// refused where it is sent: the router never sees it and the exit says so.
+TEST_F(FvctlAdd, QueuedFileThatIsNoLongerATorrentIsRefused) {
+    const QString path = torrent("swapped.torrent", {"s.mkv"});
+    refuse(true);
+    ASSERT_EQ(run({"add", path}).exitCode, 3);
+    refuse(false);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("root:x:0:0:root:/root:/bin/bash\n");
+    f.close();
+    const FvctlResult r = run({"queue", "--send"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.out.contains("swapped.torrent: not a torrent or NZB file"))
+        << r.out.toStdString();
+    EXPECT_TRUE(sim->board().tasks().empty());
+    EXPECT_EQ(queueEntries().size(), 1u);  // kept until the user deletes it
+}
+
 TEST_F(FvctlAdd, DamagedQueueFileIsReportedAndKept) {
     const QByteArray junk = "<root><Column><FileName>half";
     QFile f(dataFile("FVTask.xml"));
@@ -344,6 +363,22 @@ TEST_F(FvctlAdd, TorrentListsFilesAsTheWindowDoes) {
     EXPECT_TRUE(broken.err.contains("bad.torrent - Wrong Format of Bt File."))
         << broken.err.toStdString();
     EXPECT_TRUE(queueEntries().empty());
+}
+
+// A file's name is outside text: whatever it holds reaches the terminal as escapes, never as
+// a control that clears the screen or starts a line of its own.
+TEST_F(FvctlAdd, NamesWithControlCharactersArePrintedEscaped) {
+    const QString path =
+        writeFile("esc\x1b[2J\a\rline\nnext.torrent", torrentBytes("episode", {"e.mkv"}));
+    for (const QStringList& args : {QStringList{"torrent", path}, QStringList{"add", path}}) {
+        const FvctlResult r = run(args);
+        const QString both = r.out + r.err;
+        EXPECT_EQ(r.exitCode, 0) << args[0].toStdString() << ": " << both.toStdString();
+        EXPECT_TRUE(both.contains(QStringLiteral("esc\\x1b[2J\\x07\\rline\\nnext.torrent")))
+            << both.toStdString();
+        for (const QChar c : both)
+            EXPECT_TRUE(c == u'\n' || c.unicode() >= 0x20) << "raw control " << int(c.unicode());
+    }
 }
 
 // Several fvctl add at once while the window's list-update tick reloads the same file and

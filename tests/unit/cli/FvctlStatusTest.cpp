@@ -394,7 +394,7 @@ TEST_F(FvctlStatus, TaskNamesCannotSteerTheTerminal) {
     sim->board().add(evil);
     const FvctlResult r = run({"status"});
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.out.contains("evil [2J name")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("evil\\x1b[2J\\x07name")) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QChar(0x1b)));
     EXPECT_FALSE(r.out.contains(QChar(0x07)));
     const FvctlResult json = run({"status", "--json"});

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <deque>
@@ -207,7 +209,10 @@ class TransferFlow : public TransferFixture, public ::testing::WithParamInterfac
 
 TEST_P(TransferFlow, AnswerRepetitionAndCleanUp) {
     const FlowCase& c = GetParam();
-    const QString path = source(c.file, "d8:announce0:e");
+    const bool nzbFile = c.file.endsWith("nzb", Qt::CaseInsensitive);
+    const QString path =
+        source(c.file, nzbFile ? QByteArray("<nzb><file subject=\"s\"/></nzb>")
+                               : QByteArray("d8:announce0:4:infod6:lengthi1e4:name1:aee"));
     transport_.replies.assign(c.replies.begin(), c.replies.end());
     draws_ = {11111, 11111, 22222};  // a repeated draw must not reuse the first name
     LogCapture log;
@@ -292,6 +297,40 @@ TEST_F(TransferFixture, OversizedSourceUploadsNothing) {
     EXPECT_EQ(run(path, "All"), kTooLarge);
     EXPECT_TRUE(transport_.requests.empty());
     EXPECT_TRUE(QDir(temp_.path()).isEmpty());
+}
+
+// The queue file can be edited and a queued file replaced after it was queued: what is sent is
+// looked at again, and anything but a torrent or an NZB document never reaches the router.
+TEST_F(TransferFixture, OnlyATorrentOrAnNzbIsSent) {
+    const QString fifo = src_.file("pipe.torrent");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = src_.file("zero.torrent");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString folder = src_.file("folder.torrent");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char* name;
+        QString path;
+        int code;
+    } cases[] = {
+        {"PasswdAsTorrent", source("passwd.torrent", "root:x:0:0:root:/root:/bin/bash\n"),
+         kNotUploadable},
+        {"PasswdAsNzb", source("passwd.nzb", "root:x:0:0:root:/root:/bin/bash\n"), kNotUploadable},
+        {"TorrentCutShort", source("cut.torrent", "d4:infod6:lengthi7e"), kNotUploadable},
+        {"TorrentWithoutInfo", source("noinfo.torrent", "d8:announce0:e"), kNotUploadable},
+        {"XmlThatIsNoNzb", source("other.nzb", "<html><body/></html>"), kNotUploadable},
+        {"Empty", source("empty.torrent", ""), kNotUploadable},
+        {"LinkToDevZero", zero, kUnreadable},
+        {"Fifo", fifo, kUnreadable},
+        {"Folder", folder, kUnreadable},
+    };
+    for (const auto& c : cases) {
+        transport_.requests.clear();
+        transport_.replies = {reply("BT_ACK_SUCESS"), reply("ignored")};
+        EXPECT_EQ(run(c.path, "All"), c.code) << c.name;
+        EXPECT_TRUE(transport_.requests.empty()) << c.name;
+        EXPECT_TRUE(QDir(temp_.path()).isEmpty()) << c.name;
+    }
 }
 
 TEST_F(TransferFixture, MissingSourceUploadsNothing) {

@@ -149,10 +149,10 @@ TEST_F(QueueFixture, TaskFileIsUtf16WithElementsInOrder) {
 TEST(TaskFileText, AwkwardNamesSurviveTheRoundTrip) {
     const QString names[] = {"a<b>&c\"d'.torrent",
                              QString::fromUtf8("\xF0\x9F\x8E\xAC film \xE6\x97\xA5.torrent"),
-                             "  leading and trailing  ",
-                             "tab\there.nzb",
-                             "]]>.torrent",
-                             ""};
+                             "  leading and trailing  ", "tab\there.nzb", "]]>.torrent",
+                             // Line ends inside a name: XML's line-end rule would turn them
+                             // into another name, whose file is then missing.
+                             "cr\rlf\r\nlf\n.torrent", "esc\x1b[2J bell\x07.torrent", ""};
     std::vector<UploadQueueEntry> in;
     for (const auto& n : names)
         in.push_back({n, "in progress", "0,1", "/p/" + n});
