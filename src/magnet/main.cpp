@@ -23,8 +23,8 @@
 #include <libtorrent/disabled_disk_io.hpp>
 #include <libtorrent/extensions.hpp>
 #include <libtorrent/ip_filter.hpp>
-#include <libtorrent/peer_connection_handle.hpp>
 #include <libtorrent/magnet_uri.hpp>
+#include <libtorrent/peer_connection_handle.hpp>
 #include <libtorrent/session.hpp>
 #include <libtorrent/session_params.hpp>
 #include <libtorrent/settings_pack.hpp>
@@ -226,7 +226,8 @@ class MetadataPeerCheck final : public lt::peer_plugin {
 class MetadataCheck final : public lt::torrent_plugin {
   public:
     explicit MetadataCheck(std::shared_ptr<MetadataGuard> guard) : guard_(std::move(guard)) {}
-    std::shared_ptr<lt::peer_plugin> new_connection(lt::peer_connection_handle const& peer) override {
+    std::shared_ptr<lt::peer_plugin> new_connection(
+        lt::peer_connection_handle const& peer) override {
         return std::make_shared<MetadataPeerCheck>(peer, guard_);
     }
 
@@ -380,8 +381,8 @@ int main(int argc, char** argv) {
         const lt::torrent_status status = handle.status(lt::torrent_handle::query_torrent_file);
         for (const MetadataGuard::Refusal& r : guard->take()) {
             std::string peer = r.peer.address().to_string() + ":" + std::to_string(r.peer.port());
-            const std::string why = "peer " + peer + " declared a metadata size of " +
-                                    std::to_string(r.size);
+            const std::string why =
+                "peer " + peer + " declared a metadata size of " + std::to_string(r.size);
             // Never again from that address in this run.
             lt::ip_filter filter = session.get_ip_filter();
             filter.add_rule(r.peer.address(), r.peer.address(), lt::ip_filter::blocked);

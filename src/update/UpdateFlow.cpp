@@ -6,8 +6,8 @@
 #include "form/UpdateControlNames.h"
 #include "platform/DebugLog.h"
 #include "platform/Timer.h"
-#include "update/UpdateFailureText.h"
 #include "update/ReleaseNote.h"
+#include "update/UpdateFailureText.h"
 
 namespace fv {
 

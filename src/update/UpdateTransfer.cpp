@@ -152,8 +152,7 @@ TransferOutcome UpdateTransfer::stream(const UpdateFetch& fetch, const Sink& sin
     if (ex.pastDeadline) {
         const int seconds = (fetch.deadlineMs + 999) / 1000;
         return {TransferFailure::TooSlow,
-                "the server sent too slowly: not finished within " + std::to_string(seconds) +
-                    " s",
+                "the server sent too slowly: not finished within " + std::to_string(seconds) + " s",
                 seconds};
     }
     // Once connected, a time-out is the stall rule's (before, the connect time-out's).

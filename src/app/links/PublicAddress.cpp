@@ -29,12 +29,12 @@ constexpr std::array<Range, 10> kLocalV4{{
 }};
 
 constexpr std::array<Range, 6> kLocalV6{{
-    {{}, 128},                                            // unspecified
+    {{}, 128},                                                // unspecified
     {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 128},  // loopback
-    {{0xfc}, 7},                                          // unique local
-    {{0xfe, 0x80}, 10},                                   // link-local
-    {{0xfe, 0xc0}, 10},                                   // site-local, deprecated
-    {{0xff}, 8},                                          // multicast
+    {{0xfc}, 7},                                              // unique local
+    {{0xfe, 0x80}, 10},                                       // link-local
+    {{0xfe, 0xc0}, 10},                                       // site-local, deprecated
+    {{0xff}, 8},                                              // multicast
 }};
 
 bool inRange(QByteArrayView address, const Range& r) {

@@ -57,14 +57,14 @@ TEST_P(VersionInfoProblem, SaysWhatIsWrongWithTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VersionInfoProblem,
-    ::testing::Values(
-        ProblemCase{"Readable", "FV22#V12234#2026-12-01\r\n", ""},
-        ProblemCase{"Empty", "", "it is empty"},
-        ProblemCase{"OneToken", "FV22", "it names no version"},
-        ProblemCase{"NoDigits", "FV22#V1#2026-12-01\r\n", "\"V1\" is not a version number"},
-        ProblemCase{"Letters", "FV22 V122a4", "\"V122a4\" is not a version number"},
-        ProblemCase{"LongTokenCut", "FV22 V1" + std::string(60, '9'),
-                    "\"V1" + QString(38, u'9') + "...\" is not a version number"}),
+    ::testing::Values(ProblemCase{"Readable", "FV22#V12234#2026-12-01\r\n", ""},
+                      ProblemCase{"Empty", "", "it is empty"},
+                      ProblemCase{"OneToken", "FV22", "it names no version"},
+                      ProblemCase{"NoDigits", "FV22#V1#2026-12-01\r\n",
+                                  "\"V1\" is not a version number"},
+                      ProblemCase{"Letters", "FV22 V122a4", "\"V122a4\" is not a version number"},
+                      ProblemCase{"LongTokenCut", "FV22 V1" + std::string(60, '9'),
+                                  "\"V1" + QString(38, u'9') + "...\" is not a version number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CompareCase {

@@ -289,8 +289,9 @@ TEST_F(LinkIntakeTest, TenThousandTrackersLeaveTheTimeOutItsLength) {
     intake->setSettings(s);
     QSignalSpy failed(intake.get(), &LinkIntake::failed);
     const quint16 closed = test::freeLoopbackPort(SOCK_STREAM, "127.0.0.1");
-    QString link = QStringLiteral("magnet:?xt=urn:btih:c12fe1c06bba254a9dc9f519b335aa7c1367a88a"
-                                  "&x.pe=127.0.0.1:%1")
+    QString link = QStringLiteral(
+                       "magnet:?xt=urn:btih:c12fe1c06bba254a9dc9f519b335aa7c1367a88a"
+                       "&x.pe=127.0.0.1:%1")
                        .arg(closed);
     for (int i = 0; i < 10'000; ++i)
         link += QStringLiteral("&tr=udp%3A%2F%2F127.0.0.1%3A%1%2Fa%2").arg(closed).arg(i);
@@ -364,8 +365,7 @@ TEST_P(LinkIntakeHostileMetadata, EndsAtOnceWithTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LinkIntakeHostileMetadata,
-                         ::testing::Values("0", "-1", "2147483648"),
-                         [](const auto& info) {
+                         ::testing::Values("0", "-1", "2147483648"), [](const auto& info) {
                              return std::string(info.index == 0   ? "Zero"
                                                 : info.index == 1 ? "Negative"
                                                                   : "TwoGigabytes");

@@ -117,7 +117,8 @@ TEST_P(LongNameTable, FitsTheFileSystemWithItsNumberAndExtension) {
         const QString name = path.mid(folder.size());
         SCOPED_TRACE(name.toStdString());
         EXPECT_LE(name.toUtf8().size(), 255);
-        EXPECT_TRUE(name.endsWith(copy == 1 ? QStringLiteral(".torrent") : QStringLiteral(" (2).torrent")));
+        EXPECT_TRUE(
+            name.endsWith(copy == 1 ? QStringLiteral(".torrent") : QStringLiteral(" (2).torrent")));
         EXPECT_TRUE(stem.startsWith(name.left(name.lastIndexOf(u'.')).chopped(copy == 1 ? 0 : 4)));
         EXPECT_FALSE(name.contains(QChar::ReplacementCharacter));
         QFile file(path);
@@ -152,16 +153,15 @@ TEST_P(Utf8CutTable, CutsBetweenCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Utf8CutTable,
-    ::testing::Values(
-        CutCase{"Fits", "abc", 3, "abc"},
-        CutCase{"Ascii", "abcdef", 4, "abcd"},
-        CutCase{"TwoByteNotSplit", QString::fromUtf8("a\xc3\xa9"), 2, "a"},
-        CutCase{"ThreeByteNotSplit", QString::fromUtf8("\xe4\xb8\xad\xe4\xb8\xad"), 5,
-                QString::fromUtf8("\xe4\xb8\xad")},
-        CutCase{"PairNotSplit", QString::fromUtf8("\xf0\x9f\x98\x80"), 3, ""},
-        CutCase{"SequenceNotSplit",
-                QString::fromUtf8("x\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9"), 9, "x"},
-        CutCase{"AccentStaysWithItsLetter", QString::fromUtf8("ae\xcc\x81"), 3, "a"}),
+    ::testing::Values(CutCase{"Fits", "abc", 3, "abc"}, CutCase{"Ascii", "abcdef", 4, "abcd"},
+                      CutCase{"TwoByteNotSplit", QString::fromUtf8("a\xc3\xa9"), 2, "a"},
+                      CutCase{"ThreeByteNotSplit", QString::fromUtf8("\xe4\xb8\xad\xe4\xb8\xad"), 5,
+                              QString::fromUtf8("\xe4\xb8\xad")},
+                      CutCase{"PairNotSplit", QString::fromUtf8("\xf0\x9f\x98\x80"), 3, ""},
+                      CutCase{"SequenceNotSplit",
+                              QString::fromUtf8("x\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9"), 9,
+                              "x"},
+                      CutCase{"AccentStaysWithItsLetter", QString::fromUtf8("ae\xcc\x81"), 3, "a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

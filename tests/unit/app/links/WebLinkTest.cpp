@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
-#include <cctype>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cctype>
 
 #include "LoopbackPort.h"
 #include "app/links/LinkContent.h"
