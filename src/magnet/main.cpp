@@ -193,26 +193,8 @@ class MetadataPeerCheck final : public lt::peer_plugin {
         return true;
     }
 
-    // Our ut_metadata messages arrive under the number we announced for it (2).
-    bool on_extended(int, int message, lt::span<char const> body) override {
-        if (message != 2 || refused_)
-            return false;
-        lt::error_code ec;
-        const lt::bdecode_node msg = lt::bdecode(body, ec);
-        if (ec || msg.type() != lt::bdecode_node::dict_t ||
-            msg.dict_find_int_value("msg_type", -1) != 1)
-            return false;
-        const lt::bdecode_node total = msg.dict_find_int("total_size");
-        if (!total || impossibleMetadataSize(total.int_value())) {
-            refuse(total ? total.int_value() : 0);
-            return true;
-        }
-        return false;
-    }
-
   private:
     void refuse(std::int64_t size) {
-        refused_ = true;
         guard_->refuse(peer_.remote(), size);
         peer_.disconnect(lt::errors::invalid_metadata_size, lt::operation_t::bittorrent,
                          lt::peer_connection_interface::peer_error);
@@ -220,7 +202,6 @@ class MetadataPeerCheck final : public lt::peer_plugin {
 
     lt::peer_connection_handle peer_;
     std::shared_ptr<MetadataGuard> guard_;
-    bool refused_ = false;
 };
 
 class MetadataCheck final : public lt::torrent_plugin {
