@@ -2,6 +2,7 @@
 
 #include "cli/CliExit.h"
 #include "platform/VersionInfo.h"
+#include "update/UpdateFailureText.h"
 #include "update/UpdateSite.h"
 #include "update/VersionCheck.h"
 #include "update/VersionText.h"
@@ -24,16 +25,21 @@ int VersionCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
     job.versionInfoUrl = site.versionInfoUrl();
     job.extraCaFile = site.extraCaFile;
     const VersionCheckResult result = VersionCheck::run(job, false, {});
-    if (result.failure == TransferFailure::Untrusted) {
-        io.error(io.client()[Ct::UpdateUntrusted]);
+    if (const QString why = updateFailureText(result, io.client()); !why.isEmpty()) {
+        io.error(why);
         return kExitOffline;
     }
     if (result.online && result.versionInfoSignature != SignatureCheck::Valid) {
         io.error(io.client()[Ct::UpdateVersionUnsigned]);
         return kExitOffline;
     }
-    const PublishedVersion published = parseVersionInfo(result.versionInfo.toStdString());
-    if (!result.online || published.dotted.isEmpty()) {
+    const std::string info = result.versionInfo.toStdString();
+    const PublishedVersion published = parseVersionInfo(info);
+    if (result.online && published.dotted.isEmpty()) {
+        io.error(io.client()[Ct::UpdateVersionUnreadable].arg(versionInfoProblem(info)));
+        return kExitOffline;
+    }
+    if (!result.online) {
         io.error(io.texts()[Msg::FormUpdateMag5]);
         return kExitOffline;
     }

@@ -95,6 +95,14 @@ constexpr ClientTexts::Entry kTable[] = {
      "The download did not finish; nothing was kept."},
     {"FormUpdateUntrusted", Ct::UpdateUntrusted,
      "The update server's certificate could not be verified."},
+    // %1: the seconds the rule allows.
+    {"FormUpdateTooSlow", Ct::UpdateTooSlow,
+     "The update server sent too slowly: not finished within %1 s."},
+    {"FormUpdateStalled", Ct::UpdateStalled,
+     "The update server stopped sending: nothing arrived for %1 s."},
+    // %1: what is wrong with it.
+    {"FormUpdateVersionUnreadable", Ct::UpdateVersionUnreadable,
+     "The update server's version file could not be read: %1"},
     {"FvctlSummary_version", Ct::FvctlSummaryVersion,
      "Shows this program's version; --check asks the update server for a newer one."},
     {"FvctlVersionNewer", Ct::FvctlVersionNewer, "A newer version is published: %1"},
@@ -185,6 +193,14 @@ constexpr ClientTexts::Entry kTable[] = {
      "Magnet links need the program fv-magnet, which is not installed."},
     {"LinkFailHelperCrashed", Ct::LinkFailHelperCrashed,
      "%1: the magnet helper stopped unexpectedly."},
+    {"LinkFailTooSlow", Ct::LinkFailTooSlow,
+     "%1: the server sent too slowly: not finished within %2 s."},
+    {"LinkFailStalled", Ct::LinkFailStalled, "%1: the server stopped sending for %2 s."},
+    {"LinkFailRedirectToPrivate", Ct::LinkFailRedirectToPrivate,
+     "%1: the web server sends the link on to an address on your own network (%2); not "
+     "followed."},
+    {"LinkFailBadMetadata", Ct::LinkFailBadMetadata,
+     "%1: a peer offered a file list that cannot be (%2); given up."},
     // Progress of a link (%1: its name, %2: peers found, %3: seconds so far).
     {"LinkResolving", Ct::LinkResolving, "%1: looking for the file list, %2 peers, %3 s"},
     {"LinkMetadataReceived", Ct::LinkMetadataReceived, "%1: file list received"},

@@ -6,17 +6,25 @@
 //
 //   fv-magnet --out FILE [--timeout SECONDS] [--no-dht] [--port N] [--interface ADDR] LINK
 //
+// LINK "-" reads the link from standard input: a link can be longer than the system lets
+// one argument be. Only the first 200 distinct trackers and peers of a link are used.
+//
 // It reports on stdout, one line each (see app/links/HelperLine.h):
 //   peers N            peers known so far
 //   name TEXT          the torrent's name from the metadata
 //   metadata           the metadata arrived and checked against the link's hash
 //   saved              FILE holds the .torrent; the process ends with 0
 //   failed KIND TEXT   it ends with 1; KIND: bad-link, no-peers, private-without-tracker,
-//                      disk-full, write, session
+//                      disk-full, write, session, bad-metadata (a peer declared an impossible
+//                      metadata size and no other peer is left)
 #include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/alert_types.hpp>
+#include <libtorrent/bdecode.hpp>
 #include <libtorrent/disabled_disk_io.hpp>
+#include <libtorrent/extensions.hpp>
+#include <libtorrent/ip_filter.hpp>
 #include <libtorrent/magnet_uri.hpp>
+#include <libtorrent/peer_connection_handle.hpp>
 #include <libtorrent/session.hpp>
 #include <libtorrent/session_params.hpp>
 #include <libtorrent/settings_pack.hpp>
@@ -31,12 +39,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace lt = libtorrent;
 
 namespace {
+
+// A link read from standard input is refused above this size.
+constexpr std::size_t kMaxLinkBytes = std::size_t{8} << 20;
+constexpr std::size_t kMaxTrackers = 200;
+constexpr std::size_t kMaxPeers = 200;
+// libtorrent's own ceiling for metadata (settings_pack::max_metadata_size's default).
+constexpr std::int64_t kMaxMetadataBytes = std::int64_t{30} << 20;
 
 struct Arguments {
     std::string out;
@@ -98,8 +119,102 @@ Arguments readArguments(int argc, char** argv) {
     }
     if (a.out.empty() || a.link.empty())
         fail("bad-link", "usage: fv-magnet --out FILE [--timeout S] [--no-dht] [--port N] LINK");
+    if (a.link == "-") {
+        a.link.clear();
+        char buffer[1 << 16];
+        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+            a.link.append(buffer, std::size_t(std::cin.gcount()));
+            if (a.link.size() > kMaxLinkBytes)
+                fail("bad-link", "the link is longer than 8 MB");
+        }
+        while (!a.link.empty() && (a.link.back() == '\n' || a.link.back() == '\r'))
+            a.link.pop_back();
+    }
     return a;
 }
+
+// Keeps the first max distinct entries: a link naming ten thousand trackers would have the
+// session announce to each, and libtorrent checks every added tracker against all before it.
+template <typename T, typename Key>
+void keepFirstDistinct(std::vector<T>& list, std::size_t max, Key key) {
+    std::unordered_set<std::string> seen;
+    std::vector<T> kept;
+    for (T& entry : list) {
+        if (kept.size() >= max)
+            break;
+        if (seen.insert(key(entry)).second)
+            kept.push_back(std::move(entry));
+    }
+    list = std::move(kept);
+}
+
+// A peer whose ut_metadata announces a size no metadata can have (none, negative, beyond the
+// ceiling) is asked for the same piece again and again by libtorrent, as fast as it answers.
+// Such a peer is cut off at once and named to the main loop.
+class MetadataGuard {
+  public:
+    struct Refusal {
+        lt::tcp::endpoint peer;
+        std::int64_t size;
+    };
+
+    void refuse(const lt::tcp::endpoint& peer, std::int64_t size) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        refused_.push_back({peer, size});
+    }
+    std::vector<Refusal> take() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(refused_, {});
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<Refusal> refused_;
+};
+
+bool impossibleMetadataSize(std::int64_t size) {
+    return size <= 0 || size > kMaxMetadataBytes;
+}
+
+class MetadataPeerCheck final : public lt::peer_plugin {
+  public:
+    MetadataPeerCheck(lt::peer_connection_handle peer, std::shared_ptr<MetadataGuard> guard)
+        : peer_(std::move(peer)), guard_(std::move(guard)) {}
+
+    bool on_extension_handshake(lt::bdecode_node const& h) override {
+        if (h.type() != lt::bdecode_node::dict_t)
+            return false;
+        const lt::bdecode_node messages = h.dict_find_dict("m");
+        if (!messages || messages.dict_find_int_value("ut_metadata", -1) <= 0)
+            return false;
+        const lt::bdecode_node size = h.dict_find_int("metadata_size");
+        if (size && impossibleMetadataSize(size.int_value()))
+            refuse(size.int_value());
+        return true;
+    }
+
+  private:
+    void refuse(std::int64_t size) {
+        guard_->refuse(peer_.remote(), size);
+        peer_.disconnect(lt::errors::invalid_metadata_size, lt::operation_t::bittorrent,
+                         lt::peer_connection_interface::peer_error);
+    }
+
+    lt::peer_connection_handle peer_;
+    std::shared_ptr<MetadataGuard> guard_;
+};
+
+class MetadataCheck final : public lt::torrent_plugin {
+  public:
+    explicit MetadataCheck(std::shared_ptr<MetadataGuard> guard) : guard_(std::move(guard)) {}
+    std::shared_ptr<lt::peer_plugin> new_connection(
+        lt::peer_connection_handle const& peer) override {
+        return std::make_shared<MetadataPeerCheck>(peer, guard_);
+    }
+
+  private:
+    std::shared_ptr<MetadataGuard> guard_;
+};
 
 std::string listenInterfaces(const Arguments& a) {
     const std::string port = std::to_string(a.port);
@@ -207,7 +322,16 @@ int main(int argc, char** argv) {
     lt::add_torrent_params atp = lt::parse_magnet_uri(args.link, ec);
     if (ec)
         fail("bad-link", ec.message());
+    keepFirstDistinct(atp.trackers, kMaxTrackers, [](const std::string& t) { return t; });
+    atp.tracker_tiers.resize(std::min(atp.tracker_tiers.size(), atp.trackers.size()));
+    keepFirstDistinct(atp.peers, kMaxPeers, [](const lt::tcp::endpoint& p) {
+        return p.address().to_string() + " " + std::to_string(p.port());
+    });
     const std::vector<std::string> trackers = atp.trackers;
+    const auto guard = std::make_shared<MetadataGuard>();
+    atp.extensions.push_back([guard](lt::torrent_handle const&, lt::client_data_t) {
+        return std::make_shared<MetadataCheck>(guard);
+    });
     atp.save_path = ".";
     atp.flags |= lt::torrent_flags::upload_mode;
     atp.flags &= ~lt::torrent_flags::auto_managed;
@@ -236,6 +360,18 @@ int main(int argc, char** argv) {
                 report("note " + listen->message());
         }
         const lt::torrent_status status = handle.status(lt::torrent_handle::query_torrent_file);
+        for (const MetadataGuard::Refusal& r : guard->take()) {
+            std::string peer = r.peer.address().to_string() + ":" + std::to_string(r.peer.port());
+            const std::string why =
+                "peer " + peer + " declared a metadata size of " + std::to_string(r.size);
+            // Never again from that address in this run.
+            lt::ip_filter filter = session.get_ip_filter();
+            filter.add_rule(r.peer.address(), r.peer.address(), lt::ip_filter::blocked);
+            session.set_ip_filter(filter);
+            if (status.num_peers <= 1 && status.list_peers <= 1)
+                fail("bad-metadata", why);
+            report("note " + why);
+        }
         if (status.has_metadata) {
             saveMetadata(handle, trackers, args.out);
             std::_Exit(0);

@@ -7,6 +7,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Timer.h"
 #include "update/ReleaseNote.h"
+#include "update/UpdateFailureText.h"
 
 namespace fv {
 
@@ -131,8 +132,8 @@ void UpdateFlow::runDone(const VersionCheckResult& result) {
     animation_.setEnabled(false);
     form_.setText(n::kProgressLabel,
                   online_ ? messages_[Msg::FormUpdateMag2] : messages_[Msg::FormUpdateMag5]);
-    if (result.failure == TransferFailure::Untrusted)
-        showMessage(client_[Ct::UpdateUntrusted]);
+    if (const QString why = updateFailureText(result, client_); !why.isEmpty())
+        showMessage(why);
     emit runEnded();
 }
 
@@ -145,8 +146,11 @@ void UpdateFlow::versionPass(const VersionCheckResult& result) {
         return;
     }
     if (published_.dotted.isEmpty()) {
-        if (result.online)
-            DebugLog::write("TFormUpdate: the version information names no version");
+        if (result.online) {
+            const QString why = versionInfoProblem(result.versionInfo.toStdString());
+            DebugLog::write("TFormUpdate: the version information names no version: " + why);
+            showMessage(client_[Ct::UpdateVersionUnreadable].arg(why));
+        }
         return;
     }
     releaseNoteName_ = releaseNoteFileName(published_.compact, context_.simplifiedChinese);

@@ -5,6 +5,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <mutex>
 
@@ -24,6 +25,8 @@ struct Exchange {
     bool tooLarge = false;
     bool sinkFailed = false;
     bool cancelled = false;
+    bool pastDeadline = false;
+    QElapsedTimer clock;
     QByteArray extraCa;  // PEM text, read before the exchange
 };
 
@@ -46,6 +49,10 @@ int onProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, cur
     auto* ex = static_cast<Exchange*>(user);
     if (ex->fetch->cancel && ex->fetch->cancel->load()) {
         ex->cancelled = true;
+        return 1;
+    }
+    if (ex->fetch->deadlineMs > 0 && ex->clock.elapsed() >= ex->fetch->deadlineMs) {
+        ex->pastDeadline = true;
         return 1;
     }
     if (ex->progress && *ex->progress)
@@ -89,6 +96,7 @@ TransferOutcome UpdateTransfer::stream(const UpdateFetch& fetch, const Sink& sin
     ex.fetch = &fetch;
     ex.sink = &sink;
     ex.progress = &progress;
+    ex.clock.start();
     if (!fetch.extraCaFile.isEmpty()) {
         QFile file(fetch.extraCaFile);
         if (!file.open(QIODevice::ReadOnly) || (ex.extraCa = file.read(1 << 20)).isEmpty())
@@ -133,12 +141,27 @@ TransferOutcome UpdateTransfer::stream(const UpdateFetch& fetch, const Sink& sin
     const CURLcode code = curl_easy_perform(easy);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t connectTime = 0;
+    curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime);
     curl_slist_free_all(headers);
     curl_easy_cleanup(easy);
 
     std::string detail = errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(code);
     if (ex.cancelled)
         return {TransferFailure::Cancelled, "Cancelled"};
+    if (ex.pastDeadline) {
+        const int seconds = (fetch.deadlineMs + 999) / 1000;
+        return {TransferFailure::TooSlow,
+                "the server sent too slowly: not finished within " + std::to_string(seconds) + " s",
+                seconds};
+    }
+    // Once connected, a time-out is the stall rule's (before, the connect time-out's).
+    if (code == CURLE_OPERATION_TIMEDOUT && connectTime > 0) {
+        const int seconds = std::max(1, fetch.stallTimeoutMs / 1000);
+        return {TransferFailure::Stalled,
+                "the server stopped sending: nothing for " + std::to_string(seconds) + " s",
+                seconds};
+    }
     if (ex.tooLarge)
         return {TransferFailure::TooLarge, "Reply too large"};
     if (ex.sinkFailed)

@@ -17,17 +17,31 @@ struct UpdateFetch {
     QString extraCaFile;  // PEM certificates trusted besides the system's, may be empty
     std::int64_t maxBytes = 1 << 20;
     int connectTimeoutMs = 10000;
-    // A transfer that brings no byte for this long fails (a slow one is fine).
+    // A transfer that brings no byte for this long fails (Stalled).
     int stallTimeoutMs = 20000;
+    // The whole transfer ends by then however it trickles (TooSlow); 0: no deadline.
+    int deadlineMs = 0;
     std::shared_ptr<std::atomic<bool>> cancel;
 };
 
-enum class TransferFailure { None, Network, Untrusted, Status, TooLarge, Cancelled, Sink };
+enum class TransferFailure {
+    None,
+    Network,
+    Untrusted,
+    Status,
+    TooLarge,
+    Cancelled,
+    Sink,
+    TooSlow,  // still coming at the deadline
+    Stalled,  // nothing came for the stall time
+};
 
 struct TransferOutcome {
     TransferFailure failure = TransferFailure::None;
     // For the debug log: what went wrong, never with a body or an account.
     std::string failureText;
+    // With TooSlow and Stalled: the seconds the rule that ended it allows.
+    int limitSeconds = 0;
     bool ok() const { return failure == TransferFailure::None; }
 };
 

@@ -20,23 +20,32 @@ void logFailure(const std::string& text) {
                     QString::fromStdString(text));
 }
 
-UpdateFetch fetchOf(const VersionCheckJob& job, const std::string& url, std::int64_t maxBytes) {
+UpdateFetch fetchOf(const VersionCheckJob& job, const std::string& url, std::int64_t maxBytes,
+                    int deadlineMs) {
     UpdateFetch f;
     f.url = url;
     f.extraCaFile = job.extraCaFile;
     f.maxBytes = maxBytes;
     f.cancel = job.cancel;
+    f.deadlineMs = deadlineMs;
+    f.stallTimeoutMs = job.stallTimeoutMs;
     return f;
+}
+
+void noteFailure(const TransferOutcome& outcome, VersionCheckResult& result) {
+    logFailure(outcome.failureText);
+    result.online = false;
+    result.failure = outcome.failure;
+    result.failureLimitSeconds = outcome.limitSeconds;
 }
 
 bool fetchText(const VersionCheckJob& job, const std::string& url, QByteArray* out,
                VersionCheckResult& result) {
     std::string body;
-    const TransferOutcome outcome = UpdateTransfer::fetch(fetchOf(job, url, 1 << 20), &body);
+    const TransferOutcome outcome =
+        UpdateTransfer::fetch(fetchOf(job, url, 1 << 20, job.textDeadlineMs), &body);
     if (!outcome.ok()) {
-        logFailure(outcome.failureText);
-        result.online = false;
-        result.failure = outcome.failure;
+        noteFailure(outcome, result);
         return false;
     }
     *out = QByteArray::fromStdString(body);
@@ -51,16 +60,14 @@ QString lastSegment(const std::string& url) {
 // network failure. False only when the network failed.
 bool fetchSignature(const VersionCheckJob& job, const std::string& url, std::string* text,
                     VersionCheckResult& result) {
-    const TransferOutcome outcome =
-        UpdateTransfer::fetch(fetchOf(job, url + ".sig", std::int64_t{4} * 1024), text);
+    const TransferOutcome outcome = UpdateTransfer::fetch(
+        fetchOf(job, url + ".sig", std::int64_t{4} * 1024, job.textDeadlineMs), text);
     if (outcome.ok())
         return true;
     text->clear();
     if (outcome.failure == TransferFailure::Status || outcome.failure == TransferFailure::TooLarge)
         return true;
-    logFailure(outcome.failureText);
-    result.online = false;
-    result.failure = outcome.failure;
+    noteFailure(outcome, result);
     return false;
 }
 
@@ -133,12 +140,11 @@ void fetchPackage(const VersionCheckJob& job, const VersionCheck::Progress& prog
         return file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
     };
     const TransferOutcome outcome = UpdateTransfer::stream(
-        fetchOf(job, job.packageUrl, VersionCheck::kMaxPackageBytes), sink, progress);
+        fetchOf(job, job.packageUrl, VersionCheck::kMaxPackageBytes, job.packageDeadlineMs), sink,
+        progress);
     if (!outcome.ok()) {
         file.cancelWriting();
-        logFailure(outcome.failureText);
-        result.online = false;
-        result.failure = outcome.failure;
+        noteFailure(outcome, result);
         result.package = PackageOutcome::Failed;
         return;
     }

@@ -34,6 +34,12 @@ struct VersionCheckJob {
     // Base64 of the Ed25519 key the version info and the package must be signed with.
     std::string publicKey{UpdateSignature::trustedKey()};
     std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
+    // The version information, its signature, the release note and the checksum are short:
+    // each ends by this deadline. The package has its progress bar and the stall rule, and
+    // a bound only a broken transfer reaches.
+    int textDeadlineMs = 30'000;
+    int packageDeadlineMs = 4 * 3600 * 1000;
+    int stallTimeoutMs = 20'000;
 };
 
 enum class PackageOutcome {
@@ -56,6 +62,8 @@ struct VersionCheckResult {
     PackageOutcome package = PackageOutcome::NotAsked;
     // The last failure's kind (Untrusted tells a refused certificate from a missing network).
     TransferFailure failure = TransferFailure::None;
+    // With TooSlow and Stalled: the seconds the rule that ended it allows.
+    int failureLimitSeconds = 0;
 };
 
 class VersionCheck {

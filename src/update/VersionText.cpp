@@ -8,12 +8,39 @@
 
 namespace fv {
 
-PublishedVersion parseVersionInfo(std::string_view text) {
+namespace {
+
+std::vector<std::string> versionTokens(std::string_view text) {
     std::string spaced(text.substr(0, 4096));  // the file is one short line
     for (char& c : spaced)
         if (c == '#')
             c = ' ';
-    const std::vector<std::string> tokens = splitCommaText(spaced, 8);
+    return splitCommaText(spaced, 8);
+}
+
+// At most 40 characters of a token, control and non-ASCII bytes as "?".
+QString shown(const std::string& token) {
+    QString out;
+    for (char c : token.substr(0, 40))
+        out += c >= 0x20 && c < 0x7f ? QLatin1Char(c) : QLatin1Char('?');
+    return token.size() > 40 ? out + QStringLiteral("...") : out;
+}
+
+}  // namespace
+
+QString versionInfoProblem(std::string_view text) {
+    if (!parseVersionInfo(text).dotted.isEmpty())
+        return {};
+    if (text.empty())
+        return QStringLiteral("it is empty");
+    const std::vector<std::string> tokens = versionTokens(text);
+    if (tokens.size() < 2)
+        return QStringLiteral("it names no version");
+    return QLatin1Char('"') + shown(tokens[1]) + QStringLiteral("\" is not a version number");
+}
+
+PublishedVersion parseVersionInfo(std::string_view text) {
+    const std::vector<std::string> tokens = versionTokens(text);
     if (tokens.size() < 2 || tokens[1].size() <= 2)
         return {};
     const QString compact = QString::fromLatin1(tokens[1].substr(2));

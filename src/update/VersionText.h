@@ -23,6 +23,10 @@ struct PublishedVersion {
 // Never throws; a text without a usable second token gives an empty version.
 PublishedVersion parseVersionInfo(std::string_view text);
 
+// Why parseVersionInfo finds no version in text, for a person ("\"V1\" is not a version
+// number"); empty when it finds one. Only printable characters of the text are quoted.
+QString versionInfoProblem(std::string_view text);
+
 // "2234" -> "2.2.3.4", "22310" -> "2.2.3.10": a dot before the 2nd, 4th and 6th character of
 // the growing text, so the first three parts are one digit and the last takes the rest.
 // Empty for anything but 4 to 12 digits.

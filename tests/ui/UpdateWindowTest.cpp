@@ -415,6 +415,21 @@ INSTANTIATE_TEST_SUITE_P(Signatures, UpdateWindowForgedVersionInfo,
                                            routersim::UpdateSite::Signing::Unsigned),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// The maker's own, correctly signed file without a readable version: the window says what is
+// wrong with it instead of reading as offline.
+TEST_F(UpdateWindowTest, AnUnreadableVersionSaysSo) {
+    sim->updates().setVersion("none");
+    launch();
+    ASSERT_NE(checkVersion(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
+    EXPECT_EQ(text(n::kNewVersionValue), QString());
+    EXPECT_EQ(text(n::kUpdateMessage),
+              ct(Ct::UpdateVersionUnreadable).arg("\"V1\" is not a version number"));
+    EXPECT_EQ(text(n::kProgressLabel), msg(Msg::FormUpdateMag2));
+    EXPECT_FALSE(find(window(), "BtnOK_Update")->isEnabled());
+    EXPECT_EQ(requestsTo("_note.zip"), 0u);
+}
+
 // Every control the update form declares is a widget of the update window, and everything
 // the flow wrote on its way is one of them.
 TEST_F(UpdateWindowTest, EveryDeclaredNameIsAWidgetOfTheWindow) {

@@ -10,13 +10,14 @@ struct FailureWord {
     LinkFailure failure;
 };
 
-constexpr std::array<FailureWord, 6> kFailures{{
+constexpr std::array<FailureWord, 7> kFailures{{
     {"bad-link", LinkFailure::BadHash},
     {"no-peers", LinkFailure::NoPeers},
     {"private-without-tracker", LinkFailure::PrivateWithoutTracker},
     {"disk-full", LinkFailure::DiskFull},
     {"write", LinkFailure::CannotWrite},
     {"session", LinkFailure::HelperCrashed},
+    {"bad-metadata", LinkFailure::BadMetadata},
 }};
 
 // The word before the first blank, and what follows that blank.

@@ -25,6 +25,10 @@ enum class LinkFailure {
     HelperCrashed,          // the magnet helper ended without an answer
     BadHash,                // a BitTorrent hash of the wrong length or alphabet
     CannotWrite,            // the resolved file could not be written, not for want of space
+    TooSlow,                // a web link not finished within the link time-out
+    Stalled,                // a web server that stopped sending
+    RedirectToPrivate,      // a public web server sent the link on to this network
+    BadMetadata,            // a peer offered metadata of an impossible size
 };
 
 }  // namespace fv

@@ -39,6 +39,15 @@ Ct textOf(LinkFailure failure) {
             return Ct::LinkFailCannotWrite;
         case LinkFailure::HelperMissing:
             return Ct::LinkFailHelperMissing;
+        case LinkFailure::TooSlow:
+            return Ct::LinkFailTooSlow;
+        case LinkFailure::Stalled:
+            return Ct::LinkFailStalled;
+        case LinkFailure::RedirectToPrivate:
+            return Ct::LinkFailRedirectToPrivate;
+        case LinkFailure::BadMetadata:
+            return Ct::LinkFailBadMetadata;
+
         case LinkFailure::HelperCrashed:
             break;
     }

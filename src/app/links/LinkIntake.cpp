@@ -171,7 +171,7 @@ std::unique_ptr<LinkJob> LinkIntake::makeJob(const PendingLink& link,
         return nullptr;
     }
     if (!isMagnet(link.link)) {
-        WebJob::Start web{link.link, resolvedFolder(), options_.caFile};
+        WebJob::Start web{link.link, resolvedFolder(), options_.caFile, store().settings.timeout};
         return std::make_unique<WebJob>(std::move(web), std::move(callbacks));
     }
     const MagnetParse parse = parseMagnet(link.link);

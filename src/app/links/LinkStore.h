@@ -24,7 +24,9 @@ class LinkStore {
     explicit LinkStore(QString path) : path_(std::move(path)) {}
 
     // Reads the file; a missing file is an empty store. A damaged one is renamed to
-    // "<path>.damaged" and the store starts empty; false then.
+    // "<path>.damaged" and the store starts empty; false then. A settings value of the wrong
+    // type is damage too: the file is copied to "<path>.damaged", its links are kept. Either
+    // way the privacy choices are off (LinkSettings::privateFallback).
     bool load();
     // Writes everything; false with a reason when the file could not be replaced.
     bool save(QString* error = nullptr) const;

@@ -19,7 +19,9 @@ QStringList helperArguments(const MagnetJob::Start& s, const QString& out) {
                      QStringLiteral("--port"),    QString::number(s.settings.listenPort)};
     if (!s.settings.useDht)
         args << QStringLiteral("--no-dht");
-    args << s.extraArguments << s.link;
+    // The link goes on standard input: one argument may hold at most 128 KB, and a longer
+    // link would make the start fail as if the helper were missing.
+    args << s.extraArguments << QStringLiteral("-");
     return args;
 }
 
@@ -44,6 +46,8 @@ MagnetJob::MagnetJob(Start start, Callbacks callbacks)
     elapsed_.start();
     tick_.start(kTickMs);
     process_.start(start_.helper, helperArguments(start_, partPath_));
+    process_.write(start_.link.toUtf8());
+    process_.closeWriteChannel();
 }
 
 MagnetJob::~MagnetJob() {

@@ -1,5 +1,7 @@
 #include "app/links/MagnetLink.h"
 
+#include <QSet>
+
 namespace fv {
 namespace {
 
@@ -7,6 +9,17 @@ constexpr qsizetype kV1HashBytes = 20;
 constexpr qsizetype kV2HashBytes = 32;
 // Multihash prefix of a SHA-256 digest: function code 0x12, length 0x20.
 constexpr char kSha256Prefix[] = "1220";
+// More trackers or peers than anyone lists are a hostile link's way to keep the helper busy.
+constexpr qsizetype kMaxTrackers = 200;
+constexpr qsizetype kMaxPeers = 200;
+
+// Appends text once, up to max entries; seen makes the check for repeats constant-time.
+void addDistinct(QStringList& list, QSet<QString>& seen, const QString& text, qsizetype max) {
+    if (list.size() >= max || seen.contains(text))
+        return;
+    seen.insert(text);
+    list.append(text);
+}
 
 // RFC 4648 base32 (upper or lower case), no padding; empty when any character is outside it.
 QByteArray fromBase32(QStringView text) {
@@ -128,6 +141,8 @@ MagnetParse parseMagnet(const QString& text) {
     MagnetLink link;
     QString unknownTopic;
     QString damagedTopic;
+    QSet<QString> seenTrackers;
+    QSet<QString> seenPeers;
     const QStringView query = QStringView(trimmed).mid(8);
     for (const QStringView pair : query.split(u'&', Qt::SkipEmptyParts)) {
         const qsizetype eq = pair.indexOf(u'=');
@@ -146,12 +161,12 @@ MagnetParse parseMagnet(const QString& text) {
             link.displayName = decoded(raw, true);
         } else if (key.compare(u"tr", Qt::CaseInsensitive) == 0) {
             const QString tracker = decoded(raw, false);
-            if (!tracker.isEmpty() && !link.trackers.contains(tracker))
-                link.trackers.append(tracker);
+            if (!tracker.isEmpty())
+                addDistinct(link.trackers, seenTrackers, tracker, kMaxTrackers);
         } else if (key.compare(u"x.pe", Qt::CaseInsensitive) == 0) {
             const QString peer = decoded(raw, false);
-            if (usablePeer(peer) && !link.peers.contains(peer))
-                link.peers.append(peer);
+            if (usablePeer(peer))
+                addDistinct(link.peers, seenPeers, peer, kMaxPeers);
         }
     }
     if (!damagedTopic.isEmpty())

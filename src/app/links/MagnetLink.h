@@ -15,8 +15,8 @@ struct MagnetLink {
     QByteArray btih;       // the v1 info-hash, 20 bytes; empty for a v2-only link
     QByteArray btmh;       // the v2 info-hash (SHA-256), 32 bytes; empty for a v1-only link
     QString displayName;   // dn=, decoded; empty when absent
-    QStringList trackers;  // every tr=, in order, without repeats
-    QStringList peers;     // every usable x.pe= as host:port ([v6]:port)
+    QStringList trackers;  // the first 200 distinct tr=, in order
+    QStringList peers;     // the first 200 distinct usable x.pe= as host:port ([v6]:port)
 
     // The hash a person would recognise: v1 in hex, else v2 in hex.
     QString hashText() const;

@@ -1,12 +1,15 @@
 #include "app/links/ResolvedFileName.h"
 
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 namespace fv {
 namespace {
 
 constexpr qsizetype kMaxNameLength = 150;
+// Linux file systems count a name in bytes, not characters.
+constexpr qsizetype kMaxNameBytes = 255;
 
 QString unquoted(QString value) {
     value = value.trimmed();
@@ -78,16 +81,38 @@ QString safeFileName(const QString& name) {
     return safe.isEmpty() ? QStringLiteral("link") : safe;
 }
 
+QString cutToUtf8Bytes(const QString& text, qsizetype maxBytes) {
+    if (text.toUtf8().size() <= maxBytes)
+        return text;
+    // Cut between user-perceived characters, so neither a surrogate pair nor an emoji
+    // sequence is split.
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    qsizetype keep = 0;
+    qsizetype bytes = 0;
+    for (qsizetype at = boundaries.toNextBoundary(); at > 0; at = boundaries.toNextBoundary()) {
+        bytes += QStringView(text).sliced(keep, at - keep).toUtf8().size();
+        if (bytes > maxBytes)
+            break;
+        keep = at;
+    }
+    return text.left(keep);
+}
+
 QString freeFileName(const QString& folder, const QString& base, const QString& extension) {
     QString stem = base;
     const QString dotted = u'.' + extension;
     if (stem.endsWith(dotted, Qt::CaseInsensitive))
         stem.chop(dotted.size());
     stem = safeFileName(stem);
-    QString candidate = folder + stem + dotted;
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = folder + stem + QStringLiteral(" (%1)").arg(n) + dotted;
-    return candidate;
+    const auto candidate = [&](const QString& suffix) {
+        const qsizetype room = kMaxNameBytes - suffix.toUtf8().size();
+        const QString cut = cutToUtf8Bytes(stem, room).trimmed();
+        return folder + (cut.isEmpty() ? QStringLiteral("link") : cut) + suffix;
+    };
+    QString path = candidate(dotted);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = candidate(QStringLiteral(" (%1)").arg(n) + dotted);
+    return path;
 }
 
 }  // namespace fv

@@ -19,8 +19,12 @@ QString urlFileName(const QString& url);
 // "link" when nothing usable remains. The extension is not touched.
 QString safeFileName(const QString& name);
 
+// The longest start of text that takes at most maxBytes in UTF-8, cut between characters.
+QString cutToUtf8Bytes(const QString& text, qsizetype maxBytes);
+
 // folder + a safe form of base + "." + extension, with " (2)", " (3)", ... added before the
-// extension while such a file exists. base's own ".extension" is not doubled.
+// extension while such a file exists. base's own ".extension" is not doubled, and the name
+// is cut to fit 255 bytes of UTF-8 with its number and extension.
 QString freeFileName(const QString& folder, const QString& base, const QString& extension);
 
 }  // namespace fv

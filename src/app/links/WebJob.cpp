@@ -28,6 +28,7 @@ WebJob::WebJob(Start start, Callbacks callbacks)
     WebFetchRequest request;
     request.url = start_.url;
     request.caFile = start_.caFile;
+    request.deadline = start_.deadline;
     request.cancelled = &shared_->cancelled;
     request.received = &shared_->received;
     connect(&tick_, &QTimer::timeout, this, &WebJob::onTick);

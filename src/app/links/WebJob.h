@@ -20,6 +20,8 @@ class WebJob final : public QObject, public LinkJob {
         QString url;
         QString folder;
         QString caFile;
+        // The link time-out: the whole download ends by then, however slowly it comes.
+        std::chrono::milliseconds deadline{0};
     };
 
     WebJob(Start start, Callbacks callbacks);

@@ -1,8 +1,13 @@
 #include "app/links/WebLinkFetch.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
+#include <QElapsedTimer>
 #include <memory>
+#include <optional>
+
+#include "app/links/PublicAddress.h"
 
 namespace fv {
 namespace {
@@ -13,6 +18,11 @@ struct Transfer {
     QByteArray disposition;
     QByteArray location;  // of the last redirect
     bool tooLarge = false;
+    bool pastDeadline = false;
+    QElapsedTimer clock;
+    // Set once the first server's addresses were judged; empty until then.
+    std::optional<bool> originPublic;
+    QString refusedAddress;  // the private address a public server redirected to
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -43,8 +53,32 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* t = static_cast<Transfer*>(user);
-    return t->request->cancelled && t->request->cancelled->load() ? 1 : 0;
+    auto* t = static_cast<Transfer*>(user);
+    if (t->request->cancelled && t->request->cancelled->load())
+        return 1;
+    const qint64 deadline = t->request->deadline.count();
+    if (deadline > 0 && t->clock.elapsed() >= deadline) {
+        t->pastDeadline = true;
+        return 1;
+    }
+    return 0;
+}
+
+// Every connection of the transfer passes here with the address it goes to, after any name
+// lookup, so a name that resolves differently the second time is caught as well.
+curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto* t = static_cast<Transfer*>(user);
+    const QByteArray target = addressBytes(&address->addr);
+    const bool targetPublic =
+        t->request->isPublic ? t->request->isPublic(target) : isPublicAddress(target);
+    if (t->location.isEmpty()) {
+        // Still the link's own server: private when any of its addresses is.
+        t->originPublic = t->originPublic.value_or(true) && targetPublic;
+    } else if (t->originPublic.value_or(false) && !targetPublic) {
+        t->refusedAddress = addressText(target);
+        return CURL_SOCKET_BAD;
+    }
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 WebFetchResult failure(LinkFailure kind, const QString& detail) {
@@ -54,9 +88,20 @@ WebFetchResult failure(LinkFailure kind, const QString& detail) {
     return r;
 }
 
-WebFetchResult classify(CURLcode code, const Transfer& t, bool startedSecure) {
+WebFetchResult classify(CURLcode code, const Transfer& t, bool startedSecure, bool connected) {
     const QString text = QString::fromUtf8(curl_easy_strerror(code));
+    if (!t.refusedAddress.isEmpty())
+        return failure(LinkFailure::RedirectToPrivate, t.refusedAddress);
+    if (t.pastDeadline) {
+        const qint64 seconds = (t.request->deadline.count() + 999) / 1000;
+        return failure(LinkFailure::TooSlow, QString::number(seconds));
+    }
     switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            // Before a connection stood it was the connect time-out.
+            if (!connected)
+                return failure(LinkFailure::Network, text);
+            return failure(LinkFailure::Stalled, QString::number(t.request->stallSeconds));
         case CURLE_ABORTED_BY_CALLBACK:
             return failure(LinkFailure::Cancelled, text);
         case CURLE_TOO_MANY_REDIRECTS:
@@ -90,6 +135,7 @@ WebFetchResult fetchWebLink(const WebFetchRequest& request) {
         return failure(LinkFailure::Network, QStringLiteral("curl_easy_init"));
     Transfer t;
     t.request = &request;
+    t.clock.start();
     CURL* e = easy.get();
     const QByteArray ca = request.caFile.toLocal8Bit();
     curl_easy_setopt(e, CURLOPT_URL, url.constData());
@@ -116,10 +162,15 @@ WebFetchResult fetchWebLink(const WebFetchRequest& request) {
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t);
 
     const CURLcode code = curl_easy_perform(e);
-    if (code != CURLE_OK)
-        return classify(code, t, secure);
+    if (code != CURLE_OK) {
+        curl_off_t connectTime = 0;
+        curl_easy_getinfo(e, CURLINFO_CONNECT_TIME_T, &connectTime);
+        return classify(code, t, secure, connectTime > 0);
+    }
     WebFetchResult r;
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &r.httpStatus);
     char* finalUrl = nullptr;

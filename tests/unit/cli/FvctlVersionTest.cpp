@@ -95,6 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ClientTexts::english()[Ct::UpdateVersionUnsigned],
                     true,
                     routersim::UpdateSite::Signing::OtherKey},
+        // Signed by the maker, yet no version can be read from it: not a missing network.
+        VersionCase{"unreadable",
+                    "none",
+                    true,
+                    {"version", "--check"},
+                    3,
+                    {},
+                    ClientTexts::english()[Ct::UpdateVersionUnreadable].arg(
+                        "\"V1\" is not a version number"),
+                    true},
         VersionCase{"offline",
                     nullptr,
                     true,

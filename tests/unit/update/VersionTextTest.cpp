@@ -42,6 +42,31 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"<html>404 Not Found</html>", "", ""}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+struct ProblemCase {
+    const char* name;
+    std::string text;
+    QString problem;  // empty: a version is found
+};
+
+class VersionInfoProblem : public ::testing::TestWithParam<ProblemCase> {};
+
+// A signed file without a version is not a missing network; the person is told what is in it.
+TEST_P(VersionInfoProblem, SaysWhatIsWrongWithTheText) {
+    EXPECT_EQ(versionInfoProblem(GetParam().text), GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VersionInfoProblem,
+    ::testing::Values(ProblemCase{"Readable", "FV22#V12234#2026-12-01\r\n", ""},
+                      ProblemCase{"Empty", "", "it is empty"},
+                      ProblemCase{"OneToken", "FV22", "it names no version"},
+                      ProblemCase{"NoDigits", "FV22#V1#2026-12-01\r\n",
+                                  "\"V1\" is not a version number"},
+                      ProblemCase{"Letters", "FV22 V122a4", "\"V122a4\" is not a version number"},
+                      ProblemCase{"LongTokenCut", "FV22 V1" + std::string(60, '9'),
+                                  "\"V1" + QString(38, u'9') + "...\" is not a version number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CompareCase {
     const char* candidate;
     const char* current;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -262,6 +263,113 @@ TEST_F(LinkIntakeTest, NobodyAnsweringEndsWithNoPeersAfterTheTimeOut) {
     EXPECT_GE(clock.elapsed(), 1900);
     EXPECT_TRUE(intake->pending().isEmpty());
 }
+
+// Longer than one argument may be (128 KB): it reaches the helper all the same.
+TEST_F(LinkIntakeTest, ALinkLongerThanAnArgumentReachesTheHelper) {
+    auto intake = makeIntake();
+    LinkSettings s = intake->settings();
+    s.timeout = std::chrono::seconds(1);
+    intake->setSettings(s);
+    QSignalSpy failed(intake.get(), &LinkIntake::failed);
+    const quint16 closed = test::freeLoopbackPort(SOCK_STREAM, "127.0.0.1");
+    intake->add(QStringLiteral("magnet:?xt=urn:btih:c12fe1c06bba254a9dc9f519b335aa7c1367a88a"
+                               "&x.pe=127.0.0.1:%1&dn=")
+                    .arg(closed) +
+                QString(200 * 1024, u'x'));
+    ASSERT_TRUE(failed.wait(15'000));
+    EXPECT_EQ(failed.first()[1].value<LinkFailure>(), LinkFailure::NoPeers)
+        << failed.first()[2].toString().toStdString();
+}
+
+// Ten thousand trackers once cost half a minute before the helper's own time-out began.
+TEST_F(LinkIntakeTest, TenThousandTrackersLeaveTheTimeOutItsLength) {
+    auto intake = makeIntake();
+    LinkSettings s = intake->settings();
+    s.timeout = std::chrono::seconds(2);
+    intake->setSettings(s);
+    QSignalSpy failed(intake.get(), &LinkIntake::failed);
+    const quint16 closed = test::freeLoopbackPort(SOCK_STREAM, "127.0.0.1");
+    QString link = QStringLiteral(
+                       "magnet:?xt=urn:btih:c12fe1c06bba254a9dc9f519b335aa7c1367a88a"
+                       "&x.pe=127.0.0.1:%1")
+                       .arg(closed);
+    for (int i = 0; i < 10'000; ++i)
+        link += QStringLiteral("&tr=udp%3A%2F%2F127.0.0.1%3A%1%2Fa%2").arg(closed).arg(i);
+    QElapsedTimer clock;
+    clock.start();
+    intake->add(link);
+    ASSERT_TRUE(failed.wait(60'000));
+    EXPECT_EQ(failed.first()[1].value<LinkFailure>(), LinkFailure::NoPeers)
+        << failed.first()[2].toString().toStdString();
+    EXPECT_LT(clock.elapsed(), 7000);
+}
+
+class HostilePeer {
+  public:
+    explicit HostilePeer(const QString& metadataSize) {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(FV_HOSTILE_METADATA_PEER), {metadataSize});
+        while (port == 0 && process_.waitForReadyRead(10'000)) {
+            const QByteArray line = process_.readLine().trimmed();
+            if (line.startsWith("port "))
+                port = line.mid(5).toInt();
+        }
+    }
+    // The metadata requests it was sent.
+    int stop() {
+        process_.closeWriteChannel();
+        process_.waitForFinished(5000);
+        const QByteArray rest = process_.readAll();
+        const qsizetype at = rest.indexOf("requests ");
+        return at < 0 ? -1 : rest.mid(at + 9).trimmed().toInt();
+    }
+    ~HostilePeer() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(2000);
+        }
+    }
+
+    int port = 0;
+
+  private:
+    QProcess process_;
+};
+
+class LinkIntakeHostileMetadata : public LinkIntakeTest,
+                                  public ::testing::WithParamInterface<const char*> {};
+
+// A peer declaring metadata of no, a negative or an impossible size had the helper ask it
+// for the same piece as fast as it answered until the time-out.
+TEST_P(LinkIntakeHostileMetadata, EndsAtOnceWithTheReason) {
+    HostilePeer peer(QString::fromLatin1(GetParam()));
+    ASSERT_NE(peer.port, 0);
+    auto intake = makeIntake();
+    LinkSettings s = intake->settings();
+    s.timeout = std::chrono::seconds(20);
+    intake->setSettings(s);
+    QSignalSpy failed(intake.get(), &LinkIntake::failed);
+    QElapsedTimer clock;
+    clock.start();
+    intake->add(QStringLiteral("magnet:?xt=urn:btih:c12fe1c06bba254a9dc9f519b335aa7c1367a88a"
+                               "&x.pe=127.0.0.1:%1")
+                    .arg(peer.port));
+    ASSERT_TRUE(failed.wait(40'000));
+    EXPECT_EQ(failed.first()[1].value<LinkFailure>(), LinkFailure::BadMetadata)
+        << failed.first()[2].toString().toStdString();
+    EXPECT_TRUE(failed.first()[2].toString().contains(QString::fromLatin1(GetParam())))
+        << failed.first()[2].toString().toStdString();
+    // libtorrent takes a few seconds to call on the peer; the time-out would be 20.
+    EXPECT_LT(clock.elapsed(), 12'000);
+    EXPECT_LE(peer.stop(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LinkIntakeHostileMetadata,
+                         ::testing::Values("0", "-1", "2147483648"), [](const auto& info) {
+                             return std::string(info.index == 0   ? "Zero"
+                                                : info.index == 1 ? "Negative"
+                                                                  : "TwoGigabytes");
+                         });
 
 bool helperChildRunning() {
     const QString self = QString::number(QCoreApplication::applicationPid());

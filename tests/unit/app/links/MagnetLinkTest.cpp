@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 namespace fv {
 namespace {
 
@@ -140,6 +142,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"DamagedBesideGood", "magnet:?xt=urn:btih:xyz&xt=urn:btmh:1220" + QString(kV2Hex),
                 LinkFailure::BadHash}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A hostile link's ten thousand trackers: read in linear time, and only the first 200
+// distinct ones kept.
+TEST(MagnetTrackers, TenThousandAreReadQuicklyAndCapped) {
+    QString text = QStringLiteral("magnet:?xt=urn:btih:c12fe1c06bba254a9dc9f519b335aa7c1367a88a");
+    for (int i = 0; i < 10'000; ++i)
+        text += QStringLiteral("&tr=udp%3A%2F%2Ft%1.example%3A80").arg(i % 9'000);
+    QElapsedTimer clock;
+    clock.start();
+    const MagnetParse parse = parseMagnet(text);
+    const qint64 elapsed = clock.elapsed();
+    ASSERT_TRUE(parse.link);
+    ASSERT_EQ(parse.link->trackers.size(), 200);
+    EXPECT_EQ(parse.link->trackers.front(), "udp://t0.example:80");
+    EXPECT_EQ(parse.link->trackers.back(), "udp://t199.example:80");
+    EXPECT_LT(elapsed, 250);
+}
+
+TEST(MagnetTrackers, RepeatsAreDroppedBeforeTheCap) {
+    QString text = QStringLiteral("magnet:?xt=urn:btih:c12fe1c06bba254a9dc9f519b335aa7c1367a88a");
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("&tr=http%3A%2F%2Fa%3A1&tr=http%3A%2F%2Fb%1%3A1").arg(i);
+    const MagnetParse parse = parseMagnet(text);
+    ASSERT_TRUE(parse.link);
+    ASSERT_EQ(parse.link->trackers.size(), 200);
+    EXPECT_EQ(parse.link->trackers.count("http://a:1"), 1);
+    EXPECT_EQ(parse.link->trackers[1], "http://b0:1");
+}
 
 TEST(MagnetHashText, PrefersTheV1Hash) {
     EXPECT_EQ(parseMagnet(kV1 + "&xt=urn:btmh:1220" + kV2Hex).link->hashText(), kHex);

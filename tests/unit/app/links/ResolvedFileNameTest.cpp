@@ -95,5 +95,74 @@ TEST(FreeFileName, NeverReplacesAFileAndNeverDoublesTheExtension) {
     EXPECT_EQ(freeFileName(folder, "../x", "nzb"), folder + "_x.nzb");
 }
 
+struct LongNameCase {
+    const char* name;
+    QString base;
+};
+
+QString repeated(const char* utf8, int times) {
+    return QString::fromUtf8(utf8).repeated(times);
+}
+
+class LongNameTable : public ::testing::TestWithParam<LongNameCase> {};
+
+// A name in another script takes two to four bytes a character: 150 characters of it no
+// longer fit the file system's 255 bytes.
+TEST_P(LongNameTable, FitsTheFileSystemWithItsNumberAndExtension) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const QString stem = safeFileName(GetParam().base);
+    for (int copy = 1; copy <= 2; ++copy) {
+        const QString path = freeFileName(folder, GetParam().base + ".torrent", "torrent");
+        const QString name = path.mid(folder.size());
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_LE(name.toUtf8().size(), 255);
+        EXPECT_TRUE(
+            name.endsWith(copy == 1 ? QStringLiteral(".torrent") : QStringLiteral(" (2).torrent")));
+        EXPECT_TRUE(stem.startsWith(name.left(name.lastIndexOf(u'.')).chopped(copy == 1 ? 0 : 4)));
+        EXPECT_FALSE(name.contains(QChar::ReplacementCharacter));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LongNameTable,
+    ::testing::Values(LongNameCase{"Latin", QString(300, u'x')},
+                      LongNameCase{"Chinese", repeated("\xe4\xb8\xad", 150)},
+                      LongNameCase{"Emoji", repeated("\xf0\x9f\x98\x80", 75)},
+                      LongNameCase{"JoinedEmoji",
+                                   repeated("\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9"
+                                            "\xe2\x80\x8d\xf0\x9f\x91\xa7",
+                                            40)},
+                      LongNameCase{"MixedScripts", repeated("a\xc3\xa9\xe4\xb8\xad", 60)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CutCase {
+    const char* name;
+    QString text;
+    qsizetype maxBytes;
+    QString expected;
+};
+
+class Utf8CutTable : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(Utf8CutTable, CutsBetweenCharacters) {
+    EXPECT_EQ(cutToUtf8Bytes(GetParam().text, GetParam().maxBytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Utf8CutTable,
+    ::testing::Values(CutCase{"Fits", "abc", 3, "abc"}, CutCase{"Ascii", "abcdef", 4, "abcd"},
+                      CutCase{"TwoByteNotSplit", QString::fromUtf8("a\xc3\xa9"), 2, "a"},
+                      CutCase{"ThreeByteNotSplit", QString::fromUtf8("\xe4\xb8\xad\xe4\xb8\xad"), 5,
+                              QString::fromUtf8("\xe4\xb8\xad")},
+                      CutCase{"PairNotSplit", QString::fromUtf8("\xf0\x9f\x98\x80"), 3, ""},
+                      CutCase{"SequenceNotSplit",
+                              QString::fromUtf8("x\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9"), 9,
+                              "x"},
+                      CutCase{"AccentStaysWithItsLetter", QString::fromUtf8("ae\xcc\x81"), 3, "a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace fv

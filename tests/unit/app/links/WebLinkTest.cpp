@@ -10,10 +10,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cctype>
 
 #include "LoopbackPort.h"
 #include "app/links/LinkContent.h"
 #include "app/links/LinkIntake.h"
+#include "app/links/PublicAddress.h"
 #include "app/links/WebLinkFetch.h"
 
 namespace fv {
@@ -32,6 +34,8 @@ class WebServer {
                     http = "http://127.0.0.1:" + value;
                 else if (line.startsWith(u"https "))
                     https = "https://127.0.0.1:" + value;
+                else if (line.startsWith(u"other "))
+                    other = "http://127.0.0.2:" + value;
                 else if (line.startsWith(u"ca "))
                     ca = value;
                 else if (line == u"ready")
@@ -47,7 +51,7 @@ class WebServer {
     }
     bool ready() const { return !ca.isEmpty(); }
 
-    QString http, https, ca;
+    QString http, https, other, ca;
 
   private:
     QTemporaryDir folder_;
@@ -144,10 +148,104 @@ TEST_F(WebLinkTest, AStalledServerEndsAfterTheStallTime) {
     clock.start();
     const WebFetchResult result = fetchWebLink(request);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.failure, LinkFailure::Network);
+    EXPECT_EQ(result.failure, LinkFailure::Stalled);
+    EXPECT_EQ(result.detail, "2");
     // The server would hold the answer for 20 s.
     EXPECT_LT(clock.elapsed(), 12'000);
 }
+
+// Two bytes every half second never trip the stall rule; the link time-out ends it.
+TEST_F(WebLinkTest, ATricklingServerEndsAtTheLinkTimeOut) {
+    QTemporaryDir data;
+    LinkIntake::Options options;
+    options.dataFolder = data.path();
+    LinkIntake intake(options);
+    LinkSettings settings = intake.settings();
+    settings.timeout = std::chrono::seconds(2);
+    intake.setSettings(settings);
+    QSignalSpy failed(&intake, &LinkIntake::failed);
+    QElapsedTimer clock;
+    clock.start();
+    intake.add(server_->http + "/trickle");
+    ASSERT_TRUE(failed.wait(20'000)) << "still running after 20 s";
+    EXPECT_EQ(failed.first()[1].value<LinkFailure>(), LinkFailure::TooSlow);
+    EXPECT_EQ(failed.first()[2].toString(), "2");
+    EXPECT_GE(clock.elapsed(), 1900);
+    EXPECT_LT(clock.elapsed(), 6000);
+}
+
+struct HopCase {
+    const char* name;
+    bool fromOther;  // the link starts on 127.0.0.2, which the test calls public
+    const char* path;
+    LinkFailure failure;  // kOk: fetched
+};
+
+class RedirectScope : public WebLinkTest, public ::testing::WithParamInterface<HopCase> {};
+
+constexpr LinkFailure kFetched = LinkFailure::NotALink;
+
+// Only loopback can be used here: 127.0.0.2 stands for the internet, 127.0.0.1 for this
+// network.
+TEST_P(RedirectScope, APublicLinkNeverLeadsIntoThisNetwork) {
+    const HopCase& c = GetParam();
+    WebFetchRequest request;
+    request.url = (c.fromOther ? server_->other : server_->http) + c.path;
+    request.isPublic = [](QByteArrayView a) { return a == addressFromText("127.0.0.2"); };
+    const WebFetchResult result = fetchWebLink(request);
+    if (c.failure == kFetched) {
+        EXPECT_TRUE(result.ok) << result.detail.toStdString();
+        EXPECT_EQ(linkContentOf(result.body), LinkContent::Torrent);
+    } else {
+        EXPECT_EQ(result.failure, c.failure) << result.detail.toStdString();
+        EXPECT_EQ(result.detail, "127.0.0.1");
+        EXPECT_TRUE(result.body.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RedirectScope,
+    ::testing::Values(HopCase{"PublicToPrivate", true, "/to-first", LinkFailure::RedirectToPrivate},
+                      HopCase{"PublicToPublic", true, "/to-other", kFetched},
+                      HopCase{"PublicWithinItself", true, "/hop/2", kFetched},
+                      HopCase{"PrivateFromTheStart", false, "/to-first", kFetched},
+                      HopCase{"PrivateToPublic", false, "/to-other", kFetched}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AddressCase {
+    const char* address;
+    bool isPublic;
+};
+
+class PublicAddressTable : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(PublicAddressTable, TellsTheInternetFromThisNetwork) {
+    EXPECT_EQ(isPublicAddress(addressFromText(QString::fromLatin1(GetParam().address))),
+              GetParam().isPublic);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PublicAddressTable,
+    ::testing::Values(AddressCase{"93.184.216.34", true}, AddressCase{"8.8.8.8", true},
+                      AddressCase{"127.0.0.1", false}, AddressCase{"127.255.0.9", false},
+                      AddressCase{"10.1.2.3", false}, AddressCase{"172.16.0.1", false},
+                      AddressCase{"172.31.255.255", false}, AddressCase{"172.32.0.1", true},
+                      AddressCase{"192.168.1.1", false}, AddressCase{"169.254.169.254", false},
+                      AddressCase{"100.64.0.1", false}, AddressCase{"0.0.0.0", false},
+                      AddressCase{"224.0.0.251", false}, AddressCase{"255.255.255.255", false},
+                      AddressCase{"2606:2800:220:1::", true}, AddressCase{"::1", false},
+                      AddressCase{"::", false}, AddressCase{"fd12:3456::1", false},
+                      AddressCase{"fe80::1", false}, AddressCase{"ff02::1", false},
+                      AddressCase{"::ffff:192.168.1.1", false},
+                      AddressCase{"::ffff:127.0.0.1", false}, AddressCase{"::ffff:8.8.8.8", true},
+                      AddressCase{"not an address", false}),
+    [](const auto& info) {
+        std::string name = info.param.address;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
 
 TEST_F(WebLinkTest, CancelStopsABodyOnTheWay) {
     std::atomic<bool> cancelled{true};

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Web server on 127.0.0.1 for the web-link tests: plain http and https (a certificate made
-for 127.0.0.1 in FOLDER). Prints "http PORT", "https PORT", "ca PATH", "ready"; ends when
-stdin closes."""
+for 127.0.0.1 in FOLDER), and plain http on 127.0.0.2 as well, which a test may treat as a
+server on the internet. Prints "http PORT", "https PORT", "other PORT", "ca PATH", "ready";
+ends when stdin closes."""
 import http.server
 import os
 import socketserver
@@ -72,6 +73,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.redirect("/hop/%d" % (left - 1) if left > 1 else "/a.torrent")
         elif path == "/down":
             self.redirect("http://127.0.0.1:%d/a.torrent" % ports["http"])
+        elif path == "/to-first":  # on to 127.0.0.1
+            self.redirect("http://127.0.0.1:%d/a.torrent" % ports["http"])
+        elif path == "/to-other":  # on to 127.0.0.2
+            self.redirect("http://127.0.0.2:%d/a.torrent" % ports["other"])
+        elif path == "/trickle":  # two bytes every half second: never stalls, never ends soon
+            padding = 4096
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(TORRENT) + padding))
+            self.end_headers()
+            try:
+                self.wfile.write(TORRENT[:-1])
+                for _ in range(padding // 2):
+                    self.wfile.write(b"  ")
+                    self.wfile.flush()
+                    time.sleep(0.5)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
         elif path == "/missing":
             self.send_response(404)
             self.send_header("Content-Length", "0")
@@ -119,10 +137,13 @@ def main():
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
     secure.socket = context.wrap_socket(secure.socket, server_side=True)
+    other = Server(("127.0.0.2", 0), Handler)
     ports["http"], ports["https"] = plain.server_address[1], secure.server_address[1]
-    for server in (plain, secure):
+    ports["other"] = other.server_address[1]
+    for server in (plain, secure, other):
         threading.Thread(target=server.serve_forever, daemon=True).start()
-    print("http %d\nhttps %d\nca %s\nready" % (ports["http"], ports["https"], cert), flush=True)
+    print("http %d\nhttps %d\nother %d\nca %s\nready" %
+          (ports["http"], ports["https"], ports["other"], cert), flush=True)
     sys.stdin.read()
 
 
