@@ -36,6 +36,7 @@ class WatchPassFixture : public ::testing::Test {
         folder_.path = root_.path() + "/in";
     }
     QString in(const QString& name) const { return folder_.path + '/' + name; }
+    QString locks() const { return root_.path() + "/locks/"; }
     void put(const QString& name, const std::string& bytes) {
         QFile f(in(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -43,7 +44,8 @@ class WatchPassFixture : public ::testing::Test {
     }
     WatchPass makePass(std::function<FetchedLink(const QString&)> fetchLink = {}) {
         return WatchPass({root_.path() + "/FVTask.xml", root_.path() + "/spool",
-                          /*quietMs=*/1000, [this] { return now_; }, std::move(fetchLink)});
+                          /*quietMs=*/1000, [this] { return now_; }, std::move(fetchLink),
+                          /*interactiveChoice=*/false, locks()});
     }
     // Looks twice, the quiet time apart, as the watcher's timers would.
     WatchPass::Result settleAndRun(WatchPass& pass) {
@@ -213,7 +215,7 @@ TEST_F(WatchPassFixture, FolderMissingUnreadableOrLockedIsToldOnce) {
 
     // Another watcher looks at the folder: this one takes nothing and tries later.
     put("b.torrent", torrentNamed("b"));
-    FolderLock other(folder_.path);
+    FolderLock other(folder_.path, locks());
     ASSERT_TRUE(other.tryLock());
     WatchPass second = makePass();
     r = settleAndRun(second);
@@ -349,7 +351,7 @@ TEST_F(WatchPassFixture, MagnetOfAChooseFolderIsFetchedOnceForTheChoice) {
                         ++fetches;
                         return resolvedAs("Sintel");
                     },
-                    /*interactiveChoice=*/true});
+                    /*interactiveChoice=*/true, locks()});
     std::vector<WatchEvent> events = settleAndRun(pass).events;
     for (int look = 0; look < 3; ++look) {
         now_ += 5000;
