@@ -83,12 +83,16 @@ WatchedRead readWatchedFile(const QByteArray& path, qint64 maxBytes) {
         ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
     if (fd < 0) {
         const int error = errno;
-        read.outcome = error == ENOENT                    ? WatchedRead::Outcome::Gone
-                       : error == ELOOP || error == ENXIO ? WatchedRead::Outcome::NotRegular
-                                                          : WatchedRead::Outcome::Unreadable;
-        read.what = error == ELOOP   ? QStringLiteral("a link")
-                    : error == ENXIO ? QStringLiteral("a socket or device")
-                                     : systemReason(error);
+        const bool link = S_ISLNK(entry.st_mode);
+        if (error == ENOENT && !link)
+            return read;
+        const bool notRegular = error == ELOOP || error == ENXIO || error == ENOENT;
+        read.outcome =
+            notRegular ? WatchedRead::Outcome::NotRegular : WatchedRead::Outcome::Unreadable;
+        read.what = error == ELOOP    ? QStringLiteral("a link")
+                    : error == ENXIO  ? QStringLiteral("a socket or device")
+                    : error == ENOENT ? QStringLiteral("a link to nothing")
+                                      : systemReason(error);
         return read;
     }
     struct stat opened {};
