@@ -213,7 +213,9 @@ TEST_F(FvctlWatch, OddNamesAreShownEscapedAndALinkToADeviceIsLeftAlone) {
     EXPECT_EQ(::lstat((odd + ".invalid").constData(), &seen), 0) << "renamed by its bytes";
     EXPECT_EQ(::lstat((native + "zero.torrent").constData(), &seen), 0);
     EXPECT_TRUE(S_ISLNK(seen.st_mode));
-    ::unlink((odd + ".invalid").constData());  // QTemporaryDir cannot name it to remove it
+    // QTemporaryDir cannot name them to remove them.
+    ::unlink(odd.constData());
+    ::unlink((odd + ".invalid").constData());
 }
 
 // A .magnet file (a browser's or an indexer's) is resolved from a seed on loopback and its
