@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -184,6 +185,11 @@ TEST_F(FvctlWatch, OddNamesAreShownEscapedAndALinkToADeviceIsLeftAlone) {
     drop("good");
     const QByteArray native = QFile::encodeName(folder) + '/';
     const QByteArray odd = native + "\x1b[2Jbad\xff.torrent";
+    // QTemporaryDir cannot name them to remove them.
+    const auto removeOdd = qScopeGuard([&] {
+        ::unlink(odd.constData());
+        ::unlink((odd + ".invalid").constData());
+    });
     const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, "<html/>", 7), 7);
@@ -213,9 +219,6 @@ TEST_F(FvctlWatch, OddNamesAreShownEscapedAndALinkToADeviceIsLeftAlone) {
     EXPECT_EQ(::lstat((odd + ".invalid").constData(), &seen), 0) << "renamed by its bytes";
     EXPECT_EQ(::lstat((native + "zero.torrent").constData(), &seen), 0);
     EXPECT_TRUE(S_ISLNK(seen.st_mode));
-    // QTemporaryDir cannot name them to remove them.
-    ::unlink(odd.constData());
-    ::unlink((odd + ".invalid").constData());
 }
 
 // A .magnet file (a browser's or an indexer's) is resolved from a seed on loopback and its

@@ -44,6 +44,10 @@ class WatchPassFixture : public ::testing::Test {
         QDir(root_.path()).mkpath("in");
         folder_.path = root_.path() + "/in";
     }
+    // QTemporaryDir cannot name a file whose name is no UTF-8 to remove it.
+    void TearDown() override {
+        std::filesystem::remove_all(QFile::encodeName(root_.path()).toStdString());
+    }
     QString in(const QString& name) const { return folder_.path + '/' + name; }
     QString locks() const { return root_.path() + "/locks/"; }
     void put(const QString& name, const std::string& bytes) {
