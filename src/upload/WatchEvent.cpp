@@ -4,9 +4,7 @@ namespace fv {
 
 QString watchSetAsideReason(const WatchEvent& e) {
     const QString problem = watchProblemText(e.problem);
-    return e.problem == WatchProblem::LinkNotResolved && !e.detail.isEmpty()
-               ? problem + QStringLiteral(" (") + e.detail + u')'
-               : problem;
+    return e.detail.isEmpty() ? problem : problem + QStringLiteral(" (") + e.detail + u')';
 }
 
 QString watchEventText(const WatchEvent& e) {
@@ -17,8 +15,16 @@ QString watchEventText(const WatchEvent& e) {
                        ? QStringLiteral("%1: queued; deleted from %2").arg(e.fileName, e.folder)
                        : QStringLiteral("%1: queued; moved to %2").arg(e.fileName, e.movedTo);
         case Kind::SetAside:
-            return QStringLiteral("%1: not queued, %2; renamed to %3")
-                .arg(e.fileName, watchSetAsideReason(e), e.movedTo);
+            if (!e.movedTo.isEmpty())
+                return QStringLiteral("%1: not queued, %2; renamed to %3")
+                    .arg(e.fileName, watchSetAsideReason(e), e.movedTo);
+            return e.notRenamed.isEmpty()
+                       ? QStringLiteral("%1: not queued, %2; it stays in the folder")
+                             .arg(e.fileName, watchSetAsideReason(e))
+                       : QStringLiteral(
+                             "%1: not queued, %2; it cannot be renamed (%3) and stays in the "
+                             "folder")
+                             .arg(e.fileName, watchSetAsideReason(e), e.notRenamed);
         case Kind::FolderMissing:
             return QStringLiteral("%1: the folder is missing; watching again once it is back")
                 .arg(e.folder);

@@ -11,7 +11,7 @@ namespace fv {
 struct WatchEvent {
     enum class Kind : uint8_t {
         Queued,         // the file waits in the queue now; movedTo says where it went
-        SetAside,       // renamed to movedTo for problem
+        SetAside,       // renamed to movedTo for problem, or left in place (told once)
         FolderMissing,  // the folder is gone (told once until it is back)
         FolderUnreadable,
         FolderBack,
@@ -28,12 +28,14 @@ struct WatchEvent {
     QString folder;
     QString fileName;
     WatchProblem problem;
-    QString movedTo;    // the file's new full path, empty when deleted or still in place
-    QString detail;     // the system's own reason, where there is one
-    QString spoolPath;  // the queued copy (Queued, ChoiceNeeded)
+    QString movedTo;     // the file's new full path, empty when deleted or still in place
+    QString detail;      // the system's own reason, where there is one
+    QString spoolPath;   // the queued copy (Queued, ChoiceNeeded)
+    QString notRenamed;  // SetAside: why the file could not be renamed, and so stays
 };
 
-// Why a file was set aside, with the reason a link could not be resolved where there is one.
+// Why a file was set aside, with the detail where there is one (why a link could not be
+// resolved, what stands there instead of a file).
 QString watchSetAsideReason(const WatchEvent& event);
 // The English line for an event, as "fvctl watch" prints it.
 QString watchEventText(const WatchEvent& event);

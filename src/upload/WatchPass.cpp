@@ -1,17 +1,27 @@
 #include "upload/WatchPass.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/AtomicFile.h"
 #include "platform/DebugLog.h"
 #include "platform/FolderLock.h"
 #include "upload/FileSelectionModel.h"
 #include "upload/TaskFile.h"
+#include "upload/WatchedFile.h"
+#include "upload/WatchedName.h"
 
 namespace fv {
 namespace {
@@ -34,6 +44,78 @@ bool mkPrivatePath(const QString& path) {
     return true;
 }
 
+QByteArray nativeFolder(const WatchFolder& folder) {
+    return QFile::encodeName(folder.path) + '/';
+}
+
+// A name as the pass keeps it in its maps: byte for byte, so names that read alike stay apart.
+QString keyOf(const QByteArray& name) {
+    return QString::fromLatin1(name);
+}
+
+bool entryExists(const QByteArray& path) {
+    struct stat seen {};
+    return ::lstat(path.constData(), &seen) == 0;
+}
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Moves from into dir under a free name made of name and suffix (then suffix.1, .2, ...),
+// never over another file, shortened where the name would grow too long. The name it took,
+// or empty with the reason in *why.
+QByteArray renameToFreeName(const QByteArray& from, const QByteArray& dir, const QByteArray& name,
+                            const QByteArray& suffix, QString* why) {
+    constexpr int kTries = 1000;
+    for (int n = 0; n < kTries; ++n) {
+        const QByteArray candidate =
+            fittedName(name, n == 0 ? suffix : suffix + '.' + QByteArray::number(n));
+        const QByteArray to = dir + candidate;
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) ==
+            0)
+            return candidate;
+        if (errno == EEXIST)
+            continue;
+        // A file system that cannot refuse to replace: looked at first instead.
+        if (errno == EINVAL || errno == ENOSYS) {
+            if (entryExists(to))
+                continue;
+            if (std::rename(from.constData(), to.constData()) == 0)
+                return candidate;
+        }
+        *why = systemReason(errno);
+        return {};
+    }
+    *why = QStringLiteral("no free name");
+    return {};
+}
+
+// The names in folder that can be taken, in byte order; the bytes as they are, since a name
+// that is no UTF-8 would not survive a trip through QString.
+std::vector<QByteArray> takenNames(const QByteArray& folder) {
+    std::vector<QByteArray> names;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        // The kind hangs on a leading dot and an ASCII ending, which any decoding keeps.
+        if (isTaken(watchedKindOf(QString::fromUtf8(name))))
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The name of a file's queued copy: readable, so also the name the queue shows and sends.
+QString copyName(const QByteArray& name) {
+    return QString::fromUtf8(fittedName(readableName(name).toUtf8(), {}));
+}
+
 }  // namespace
 
 WatchPass::WatchPass(Options options) : options_(std::move(options)) {
@@ -41,12 +123,14 @@ WatchPass::WatchPass(Options options) : options_(std::move(options)) {
         options_.spoolFolder += u'/';
     if (!options_.nowMs)
         options_.nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    if (options_.lockFolder.isEmpty())
+        options_.lockFolder = QFileInfo(options_.taskFilePath).path() + QStringLiteral("/locks/");
 }
 
-QString WatchPass::spoolKey(const QString& folder, const QString& name, const QByteArray& bytes,
+QString WatchPass::spoolKey(const QString& folder, const QByteArray& name, const QByteArray& bytes,
                             qint64 size, qint64 modifiedMs, qint64 changedMs) {
     QCryptographicHash h(QCryptographicHash::Sha1);
-    h.addData((folder + u'\n' + name + u'\n').toUtf8());
+    h.addData(folder.toUtf8() + '\n' + name + '\n');
     h.addData(QByteArray::number(size) + ' ' + QByteArray::number(modifiedMs) + ' ' +
               QByteArray::number(changedMs) + '\n');
     h.addData(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
@@ -59,7 +143,7 @@ WatchPass::Result WatchPass::run(const WatchFolder& folder) {
     int state = !info.exists()                        ? kFolderMissing
                 : !info.isDir() || !info.isReadable() ? kFolderUnreadable
                                                       : kFolderFine;
-    FolderLock lock(folder.path);
+    FolderLock lock(folder.path, options_.lockFolder);
     if (state == kFolderFine && !lock.tryLock()) {
         if (lock.error().isEmpty()) {
             result.locked = true;  // another watcher looks at it now; so do we, later
@@ -85,44 +169,56 @@ WatchPass::Result WatchPass::run(const WatchFolder& folder) {
     std::set<QString> present;
     // Only the names that can be taken are listed (letters of either case): a download folder
     // of thousands of other files then costs no file information per look.
-    static const QStringList kTakenNames = {QStringLiteral("*.torrent"), QStringLiteral("*.nzb"),
-                                            QStringLiteral("*.magnet")};
-    const QStringList names =
-        QDir(folder.path)
-            .entryList(kTakenNames, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& name : names) {
-        if (!isTaken(watchedKindOf(name)))
-            continue;
-        present.insert(name);
+    for (const QByteArray& name : takenNames(nativeFolder(folder))) {
+        present.insert(keyOf(name));
         look(folder, name, result);
     }
     tracker.forgetOthers(present);
     return result;
 }
 
-void WatchPass::look(const WatchFolder& folder, const QString& name, Result& result) {
-    const QString source = folder.path + u'/' + name;
-    const QFileInfo info(source);
-    const FileStamp stamp{info.size(), info.lastModified().toMSecsSinceEpoch()};
-    if (!settle_.at(folder.path).settled(name, stamp, options_.nowMs())) {
+void WatchPass::look(const WatchFolder& folder, const QByteArray& name, Result& result) {
+    const QByteArray source = nativeFolder(folder) + name;
+    const WatchedFile stat = inspectWatchedFile(source);
+    switch (stat.type) {
+        case WatchedFile::Type::Gone:
+            return;
+        case WatchedFile::Type::NotRegular:
+            leaveInPlace(folder, name, stat.what, result);
+            return;
+        case WatchedFile::Type::Unreadable:
+            setAside(folder, name, WatchProblem::Unreadable, result, stat.what);
+            return;
+        case WatchedFile::Type::Regular:
+            break;
+    }
+    const FileStamp stamp{stat.size, stat.modifiedMs};
+    if (!settle_.at(folder.path).settled(keyOf(name), stamp, options_.nowMs())) {
         result.unsettled = true;
         return;
     }
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setAside(folder, name, WatchProblem::Unreadable, result);
-        return;
+    WatchedRead read = readWatchedFile(source, kWatchedFileMaxBytes);
+    switch (read.outcome) {
+        case WatchedRead::Outcome::Gone:
+            return;
+        case WatchedRead::Outcome::NotRegular:
+            leaveInPlace(folder, name, read.what, result);
+            return;
+        case WatchedRead::Outcome::TooLarge:
+            setAside(folder, name, WatchProblem::TooLarge, result);
+            return;
+        case WatchedRead::Outcome::Unreadable:
+            setAside(folder, name, WatchProblem::Unreadable, result, read.what);
+            return;
+        case WatchedRead::Outcome::Read:
+            break;
     }
-    if (file.size() > kWatchedFileMaxBytes) {
-        setAside(folder, name, WatchProblem::TooLarge, result);
-        return;
-    }
-    QByteArray bytes = file.readAll();
-    const QString spoolDir = options_.spoolFolder +
-                             spoolKey(folder.path, name, bytes, stamp.size, stamp.modifiedMs,
-                                      info.metadataChangeTime().toMSecsSinceEpoch()) +
-                             u'/';
-    QString spoolPath = spoolDir + name;
+    QByteArray bytes = std::move(read.bytes);
+    const QString spoolDir =
+        options_.spoolFolder +
+        spoolKey(folder.path, name, bytes, stamp.size, stamp.modifiedMs, stat.changedMs) + u'/';
+    QString queuedName = copyName(name);
+    QString spoolPath = spoolDir + queuedName;
 
     std::vector<UploadQueueEntry> entries;
     TaskFile(options_.taskFilePath).load(&entries);
@@ -130,7 +226,7 @@ void WatchPass::look(const WatchFolder& folder, const QString& name, Result& res
     const bool queued = QFile::exists(spoolDir + kQueuedMark) ||
                         std::any_of(entries.begin(), entries.end(),
                                     [&](const auto& e) { return e.FullPath.startsWith(spoolDir); });
-    WatchEvent event(WatchEvent::Kind::Queued, folder.path, name);
+    WatchEvent event(WatchEvent::Kind::Queued, folder.path, readableName(name));
     event.spoolPath = spoolPath;
     if (queued) {
         resolvedMagnets_.erase(spoolDir);
@@ -141,14 +237,13 @@ void WatchPass::look(const WatchFolder& folder, const QString& name, Result& res
     }
     if (declined_.contains(spoolDir))
         return;
-    WatchedKind kind = watchedKindOf(name);
+    WatchedKind kind = watchedKindOf(QString::fromUtf8(name));
     const std::set<QByteArray> known = queuedIdentities(entries);
     const WatchVerdict verdict = judgeWatchedFile(kind, view(bytes), known);
     if (!verdict.take()) {
         setAside(folder, name, verdict.problem, result);
         return;
     }
-    QString queuedName = name;
     if (kind == WatchedKind::Magnet) {
         if (!resolveMagnet(folder, name, spoolDir, bytes, queuedName, result))
             return;
@@ -162,11 +257,12 @@ void WatchPass::look(const WatchFolder& folder, const QString& name, Result& res
         spoolPath = spoolDir + queuedName;
         event.spoolPath = spoolPath;
     }
+    const QString told = folder.path + u'/' + keyOf(name);
     QString why;
     if (!mkPrivatePath(spoolDir) || !AtomicFile::write(spoolPath, bytes, &why)) {
         event.kind = WatchEvent::Kind::QueueNotWritten;
         event.detail = why.isEmpty() ? QStringLiteral("cannot create ") + spoolDir : why;
-        if (told_.insert(source).second)
+        if (told_.insert(told).second)
             result.events.push_back(event);
         return;
     }
@@ -202,20 +298,20 @@ void WatchPass::look(const WatchFolder& folder, const QString& name, Result& res
     }
     // The mark tells a later look that the entry was saved even after it was sent and left
     // the queue; without it a kill right here would queue the file again.
-    AtomicFile::write(spoolDir + kQueuedMark, source.toUtf8());
+    AtomicFile::write(spoolDir + kQueuedMark, source);
     resolvedMagnets_.erase(spoolDir);
     ++result.queued;
     leave(folder, name, event);
     result.events.push_back(event);
 }
 
-bool WatchPass::resolveMagnet(const WatchFolder& folder, const QString& name,
+bool WatchPass::resolveMagnet(const WatchFolder& folder, const QByteArray& name,
                               const QString& spoolDir, QByteArray& bytes, QString& queuedName,
                               Result& result) {
-    const QString source = folder.path + u'/' + name;
     if (!options_.fetchLink) {
-        if (told_.insert(source).second)
-            result.events.emplace_back(WatchEvent::Kind::WaitsForLinks, folder.path, name);
+        if (told_.insert(folder.path + u'/' + keyOf(name)).second)
+            result.events.emplace_back(WatchEvent::Kind::WaitsForLinks, folder.path,
+                                       readableName(name));
         return false;
     }
     auto known = resolvedMagnets_.find(spoolDir);
@@ -235,49 +331,57 @@ bool WatchPass::resolveMagnet(const WatchFolder& folder, const QString& name,
     return true;
 }
 
-bool WatchPass::leave(const WatchFolder& folder, const QString& name, WatchEvent& event) {
-    const QString source = folder.path + u'/' + name;
+bool WatchPass::leave(const WatchFolder& folder, const QByteArray& name, WatchEvent& event) {
+    const QByteArray source = nativeFolder(folder) + name;
     if (folder.after == WatchFolder::AfterQueued::Delete) {
-        QFile file(source);
-        if (file.remove())
+        if (::unlink(source.constData()) == 0)
             return true;
-        event.detail = file.errorString();
+        event.detail = systemReason(errno);
     } else {
         const QString added = folder.path + QStringLiteral("/added/");
-        const QString target = added + freeName(name, {}, [&](const QString& n) {
-                                   return QFileInfo::exists(added + n);
-                               });
-        QFile file(source);
-        if (QDir().mkpath(added) && file.rename(target)) {
-            event.movedTo = target;
-            return true;
+        QString why = QStringLiteral("cannot create ") + added;
+        if (QDir().mkpath(added)) {
+            const QByteArray target =
+                renameToFreeName(source, QFile::encodeName(added), name, {}, &why);
+            if (!target.isEmpty()) {
+                event.movedTo = added + readableName(target);
+                return true;
+            }
         }
-        event.detail = file.errorString();
+        event.detail = why;
     }
     event.kind = WatchEvent::Kind::LeaveFailed;
-    settle_.at(folder.path).forget(name);
-    return told_.insert(source + u'\n' + event.spoolPath).second;
+    settle_.at(folder.path).forget(keyOf(name));
+    return told_.insert(folder.path + u'/' + keyOf(name) + u'\n' + event.spoolPath).second;
 }
 
-void WatchPass::setAside(const WatchFolder& folder, const QString& name, WatchProblem problem,
+void WatchPass::setAside(const WatchFolder& folder, const QByteArray& name, WatchProblem problem,
                          Result& result, const QString& detail) {
-    const QString suffix = problem == WatchProblem::AlreadyQueued ? QStringLiteral(".duplicate")
-                                                                  : QStringLiteral(".invalid");
-    const QString dir = folder.path + u'/';
-    const QString target =
-        dir + freeName(name, suffix, [&](const QString& n) { return QFileInfo::exists(dir + n); });
-    QFile file(dir + name);
-    WatchEvent event(WatchEvent::Kind::SetAside, folder.path, name, problem);
+    const QByteArray suffix =
+        problem == WatchProblem::AlreadyQueued ? QByteArray(".duplicate") : QByteArray(".invalid");
+    const QByteArray dir = nativeFolder(folder);
+    WatchEvent event(WatchEvent::Kind::SetAside, folder.path, readableName(name), problem);
     event.detail = detail;
-    if (file.rename(target)) {
-        event.movedTo = target;
-    } else {
-        // Left where it is, and told once rather than at every look.
-        event.detail = detail.isEmpty() ? file.errorString() : detail;
-        if (!told_.insert(dir + name).second)
-            return;
+    const QByteArray target = renameToFreeName(dir + name, dir, name, suffix, &event.notRenamed);
+    if (!target.isEmpty()) {
+        event.movedTo = folder.path + u'/' + readableName(target);
+    } else if (!told_.insert(folder.path + u'/' + keyOf(name)).second) {
+        return;  // left where it is, and told once rather than at every look
     }
-    DebugLog::write("Watch: " + name + " set aside: " + watchSetAsideReason(event));
+    DebugLog::write("Watch: " + event.fileName + " set aside: " + watchSetAsideReason(event));
+    result.events.push_back(event);
+}
+
+void WatchPass::leaveInPlace(const WatchFolder& folder, const QByteArray& name, const QString& what,
+                             Result& result) {
+    // Renaming a link would do no harm, but whatever stands there is the folder owner's
+    // business, not a download's: it is neither read nor moved.
+    if (!told_.insert(folder.path + u'/' + keyOf(name)).second)
+        return;
+    WatchEvent event(WatchEvent::Kind::SetAside, folder.path, readableName(name),
+                     WatchProblem::NotAFile);
+    event.detail = what;
+    DebugLog::write("Watch: " + event.fileName + " left: " + watchSetAsideReason(event));
     result.events.push_back(event);
 }
 
@@ -326,8 +430,7 @@ void WatchPass::sweepSpool(qint64 olderThanMs) {
             continue;
         QByteArray source;
         // A file whose move failed still stands in its folder: its mark must stay.
-        if (AtomicFile::read(prefix + kQueuedMark, &source, 8192) &&
-            QFileInfo::exists(QString::fromUtf8(source)))
+        if (AtomicFile::read(prefix + kQueuedMark, &source, 8192) && entryExists(source))
             continue;
         QDir(dir.absoluteFilePath()).removeRecursively();
     }

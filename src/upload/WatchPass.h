@@ -7,7 +7,11 @@
 // from (folder, name, size, time, inode and contents), so a later look that finds the same
 // file still in the folder finds its entry (or the mark written once the entry was saved)
 // and only finishes moving it; a file is queued once or not at all. Two processes never look
-// at one folder at once (FolderLock).
+// at one folder at once (FolderLock, kept in the data folder: watching alone writes nothing
+// into a watched folder).
+//
+// Names are the folder's bytes (WatchedName): a name that is no UTF-8 is read, queued and
+// renamed like any other, and told escaped.
 //
 // Blocking file I/O; the window runs it on a worker thread, "fvctl watch" on its own.
 #pragma once
@@ -40,6 +44,8 @@ class WatchPass {
         // The window opens the file choice for "choose" folders (ChoiceNeeded); without it
         // a torrent of such a folder takes the choice's own preselection.
         bool interactiveChoice = false;
+        // Where the folders' locks are kept; the task file's folder's "locks/" when empty.
+        QString lockFolder;
     };
 
     explicit WatchPass(Options options);
@@ -53,7 +59,7 @@ class WatchPass {
     Result run(const WatchFolder& folder);
 
     // The name of a file's queued copy's folder: one file in one folder, as it is now.
-    static QString spoolKey(const QString& folder, const QString& name, const QByteArray& bytes,
+    static QString spoolKey(const QString& folder, const QByteArray& name, const QByteArray& bytes,
                             qint64 size, qint64 modifiedMs, qint64 changedMs);
     // Removes queued copies no queue entry names any more, once their file left its folder.
     static constexpr qint64 kSpoolKeepMs = qint64(10) * 60 * 1000;
@@ -63,20 +69,24 @@ class WatchPass {
     void declineChoice(const QString& spoolPath);
 
   private:
-    void look(const WatchFolder& folder, const QString& name, Result& result);
-    bool leave(const WatchFolder& folder, const QString& name, WatchEvent& event);
-    void setAside(const WatchFolder& folder, const QString& name, WatchProblem problem,
+    // name: the bytes of a file's name in the folder.
+    void look(const WatchFolder& folder, const QByteArray& name, Result& result);
+    bool leave(const WatchFolder& folder, const QByteArray& name, WatchEvent& event);
+    void setAside(const WatchFolder& folder, const QByteArray& name, WatchProblem problem,
                   Result& result, const QString& detail = {});
+    // What is no file is not touched: told once, with what it is.
+    void leaveInPlace(const WatchFolder& folder, const QByteArray& name, const QString& what,
+                      Result& result);
     // A .magnet file's link resolved into the torrent that is queued in its place; false
     // when the file was set aside or stays for a later look.
-    bool resolveMagnet(const WatchFolder& folder, const QString& name, const QString& spoolDir,
+    bool resolveMagnet(const WatchFolder& folder, const QByteArray& name, const QString& spoolDir,
                        QByteArray& bytes, QString& queuedName, Result& result);
     std::set<QByteArray> queuedIdentities(const std::vector<UploadQueueEntry>& entries);
 
     Options options_;
     std::map<QString, SettleTracker> settle_;  // per folder
     std::map<QString, int> folderState_;       // last told folder problem per folder
-    std::set<QString> told_;                   // magnet files already told about
+    std::set<QString> told_;                   // files already told about
     std::set<QString> declined_;               // folders of copies whose choice was left
     // Magnets resolved but not yet queued (their choice is open), by their copy's folder: a
     // later look does not fetch them again.

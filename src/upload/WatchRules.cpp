@@ -107,6 +107,8 @@ QString watchProblemText(WatchProblem problem) {
             return QStringLiteral("the file is larger than 64 MB");
         case WatchProblem::Unreadable:
             return QStringLiteral("the file cannot be read");
+        case WatchProblem::NotAFile:
+            return QStringLiteral("it is no regular file");
         case WatchProblem::TorrentCutShort:
             return QStringLiteral("the torrent is cut short (its download broke off)");
         case WatchProblem::NotBencode:

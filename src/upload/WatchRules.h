@@ -35,6 +35,7 @@ enum class WatchProblem : uint8_t {
     Empty,
     TooLarge,
     Unreadable,
+    NotAFile,         // a device, pipe, socket or folder, or a link to one or to nothing
     TorrentCutShort,  // bencode that ends inside an item: a download that broke off
     NotBencode,
     NoInfo,  // bencode, but no "info" dictionary

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -192,6 +193,29 @@ TEST_F(WatchFoldersWindow, MagnetFileOpensTheFileChoiceAndIsSent) {
               seed.infoHashHex());
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return QFile::exists(other_ + "/added/sintel.magnet"); }, 5000));
+}
+
+// A link to /dev/zero in a watched folder is not read (the client read it until its memory ran
+// out, and again at every start while the link stayed): the file beside it is sent, the link
+// stays, and a client started again with it there runs on.
+TEST_F(WatchFoldersWindow, LinkToADeviceInAWatchedFolderIsLeftAlone) {
+    ASSERT_TRUE(QFile::link("/dev/zero", other_ + "/zero.torrent"));
+    drop(other_, "beside");
+    ASSERT_NE(client->wiring().watchFolders(), nullptr);
+    ASSERT_TRUE(client->wiring().watchFolders()->apply({true, {{QDir::cleanPath(other_)}}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onRouter("beside") == 1; }, 20000));
+
+    client.reset();
+    drop(other_, "after-restart");
+    client =
+        std::make_unique<ui::RunningClient>(StartupEnvironment::system(), QStringList{"ferrovane"});
+    ASSERT_TRUE(client->start());
+    client->window().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onRouter("after-restart") == 1; }, 20000));
+    EXPECT_TRUE(QFileInfo(other_ + "/zero.torrent").isSymLink());
+    EXPECT_EQ(QDir(other_).entryList(QDir::Files | QDir::System | QDir::Hidden),
+              QStringList{"zero.torrent"})
+        << "nothing written into the folder but what left it";
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 // simulated router on loopback: the settings file they write, 200 files dropped at once into a
 // folder two watchers look at, and (in the crash label) watchers SIGKILLed at random moments
 // while files arrive.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -170,6 +175,50 @@ TEST_F(FvctlWatch, DamagedAndRepeatedFilesAreSetAsideWithTheReason) {
         << twice.err.toStdString();
     EXPECT_EQ(namesIn(), (QStringList{"again.torrent.duplicate", "bad.torrent.invalid"}));
     refuse(false);
+}
+
+// A name that is no UTF-8 or holds an escape sequence is set aside like any other and shown
+// escaped; a link to /dev/zero is neither read (it was, until the memory ran out) nor moved,
+// and said once per run.
+TEST_F(FvctlWatch, OddNamesAreShownEscapedAndALinkToADeviceIsLeftAlone) {
+    watchFolder();
+    drop("good");
+    const QByteArray native = QFile::encodeName(folder) + '/';
+    const QByteArray odd = native + "\x1b[2Jbad\xff.torrent";
+    // QTemporaryDir cannot name them to remove them.
+    const auto removeOdd = qScopeGuard([&] {
+        ::unlink(odd.constData());
+        ::unlink((odd + ".invalid").constData());
+    });
+    const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "<html/>", 7), 7);
+    ::close(fd);
+    ASSERT_EQ(::symlink("/dev/zero", (native + "zero.torrent").constData()), 0);
+
+    for (int run = 0; run < 2; ++run) {
+        const FvctlResult r = this->run({"watch", "--once"});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QString zero =
+            "zero.torrent: not queued, it is no regular file (a link to a device); it stays in the "
+            "folder";
+        EXPECT_EQ(r.err.count(zero), 1) << r.err.toStdString();
+        if (run == 0) {
+            EXPECT_TRUE(r.err.contains(
+                "\\x1b[2Jbad\\xff.torrent: not queued, the file is no torrent; renamed to " +
+                folder + "/\\x1b[2Jbad\\xff.torrent.invalid"))
+                << r.err.toStdString();
+        }
+        for (const QString& text : {r.out, r.err}) {
+            EXPECT_FALSE(text.contains(QChar(0x1b))) << "no escape sequence reaches the terminal";
+            EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(onRouter("good"), 1);
+    struct stat seen {};
+    EXPECT_EQ(::lstat((odd + ".invalid").constData(), &seen), 0) << "renamed by its bytes";
+    EXPECT_EQ(::lstat((native + "zero.torrent").constData(), &seen), 0);
+    EXPECT_TRUE(S_ISLNK(seen.st_mode));
 }
 
 // A .magnet file (a browser's or an indexer's) is resolved from a seed on loopback and its

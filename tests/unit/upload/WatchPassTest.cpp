@@ -1,9 +1,18 @@
 #include "upload/WatchPass.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -35,7 +44,12 @@ class WatchPassFixture : public ::testing::Test {
         QDir(root_.path()).mkpath("in");
         folder_.path = root_.path() + "/in";
     }
+    // QTemporaryDir cannot name a file whose name is no UTF-8 to remove it.
+    void TearDown() override {
+        std::filesystem::remove_all(QFile::encodeName(root_.path()).toStdString());
+    }
     QString in(const QString& name) const { return folder_.path + '/' + name; }
+    QString locks() const { return root_.path() + "/locks/"; }
     void put(const QString& name, const std::string& bytes) {
         QFile f(in(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -43,7 +57,8 @@ class WatchPassFixture : public ::testing::Test {
     }
     WatchPass makePass(std::function<FetchedLink(const QString&)> fetchLink = {}) {
         return WatchPass({root_.path() + "/FVTask.xml", root_.path() + "/spool",
-                          /*quietMs=*/1000, [this] { return now_; }, std::move(fetchLink)});
+                          /*quietMs=*/1000, [this] { return now_; }, std::move(fetchLink),
+                          /*interactiveChoice=*/false, locks()});
     }
     // Looks twice, the quiet time apart, as the watcher's timers would.
     WatchPass::Result settleAndRun(WatchPass& pass) {
@@ -61,6 +76,33 @@ class WatchPassFixture : public ::testing::Test {
     }
     QStringList names(const QString& sub = {}) const {
         return QDir(folder_.path + sub).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // Every entry, hidden or not, by the bytes of its name.
+    std::vector<QByteArray> rawNames(const QString& sub = {}) const {
+        std::vector<QByteArray> found;
+        DIR* dir = ::opendir(QFile::encodeName(folder_.path + sub).constData());
+        if (!dir)
+            return found;
+        while (const dirent* entry = ::readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                found.emplace_back(entry->d_name);
+        ::closedir(dir);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    // By the bytes of its names: QDir leaves behind what it cannot name.
+    void clearFolder() {
+        std::filesystem::remove_all(QFile::encodeName(folder_.path).toStdString());
+        QDir().mkpath(folder_.path);
+        QFile::remove(root_.path() + "/FVTask.xml");
+    }
+    // QFile would take the name for text, and one that is no UTF-8 lost its bytes.
+    void putRaw(const QByteArray& name, const std::string& bytes) {
+        const QByteArray path = QFile::encodeName(folder_.path) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        ::close(fd);
     }
 
     QTemporaryDir root_;
@@ -213,7 +255,7 @@ TEST_F(WatchPassFixture, FolderMissingUnreadableOrLockedIsToldOnce) {
 
     // Another watcher looks at the folder: this one takes nothing and tries later.
     put("b.torrent", torrentNamed("b"));
-    FolderLock other(folder_.path);
+    FolderLock other(folder_.path, locks());
     ASSERT_TRUE(other.tryLock());
     WatchPass second = makePass();
     r = settleAndRun(second);
@@ -222,6 +264,171 @@ TEST_F(WatchPassFixture, FolderMissingUnreadableOrLockedIsToldOnce) {
     other.unlock();
     EXPECT_EQ(settleAndRun(second).queued, 1);
     EXPECT_EQ(queued().size(), 2u);
+}
+
+// Watching alone writes nothing into a folder (a watch of "/" made a lock file there); the lock
+// that keeps a second watcher out is in the data folder, the same for every spelling of it.
+TEST_F(WatchPassFixture, WatchingWritesNothingIntoTheFolderAndItsLockServesEverySpelling) {
+    put("notes.txt", "x");
+    WatchPass pass = makePass();
+    settleAndRun(pass);
+    EXPECT_EQ(rawNames(), std::vector<QByteArray>{"notes.txt"});
+
+    const QString spelling = root_.path() + "/also-in";
+    ASSERT_TRUE(QFile::link(folder_.path, spelling));
+    FolderLock other(spelling + "/", locks());
+    ASSERT_TRUE(other.tryLock());
+    put("a.torrent", torrentNamed("a"));
+    const WatchPass::Result r = settleAndRun(pass);
+    EXPECT_TRUE(r.locked);
+    EXPECT_EQ(r.queued, 0);
+    other.unlock();
+    EXPECT_EQ(settleAndRun(pass).queued, 1);
+}
+
+// A name holding anything but '/' and NUL is a file's name: it is read, queued and moved by its
+// bytes, and told escaped; a name too long for ".invalid" is shortened for it.
+TEST_F(WatchPassFixture, FilesOfAnyNameAreTakenOrSetAsideAndToldReadably) {
+    const QByteArray longStem(247, 'x');
+    const QByteArray longOdd(247, '\xff');
+    const struct {
+        const char* what;
+        QByteArray name;
+        bool good;
+        std::vector<QByteArray> left;   // in the folder afterwards, besides added/
+        std::vector<QByteArray> added;  // in added/
+        QString told;                   // the event's text holds it
+    } cases[] = {
+        {"no UTF-8",
+         "\xff\xfe.torrent",
+         true,
+         {},
+         {"\xff\xfe.torrent"},
+         "\\xff\\xfe.torrent: queued; moved to "},
+        {"no UTF-8, damaged",
+         "caf\xe9.nzb",
+         false,
+         {"caf\xe9.nzb.invalid"},
+         {},
+         "caf\\xe9.nzb: not queued, the file is no NZB document; renamed to "
+         "%1/caf\\xe9.nzb.invalid"},
+        {"escape sequence",
+         "a\x1b[2Jb.torrent",
+         false,
+         {"a\x1b[2Jb.torrent.invalid"},
+         {},
+         "a\\x1b[2Jb.torrent: not queued"},
+        {"newline",
+         "two\nlines.torrent",
+         true,
+         {},
+         {"two\nlines.torrent"},
+         "two\\x0alines.torrent: queued"},
+        {"255 bytes",
+         longStem + ".torrent",
+         false,
+         {QByteArray(239, 'x') + ".torrent.invalid"},
+         {},
+         "renamed to %1/" + QString(239, u'x') + ".torrent.invalid"},
+        {"255 bytes, no UTF-8, damaged",
+         longOdd + ".torrent",
+         false,
+         {QByteArray(239, '\xff') + ".torrent.invalid"},
+         {},
+         QString("\\xff").repeated(239) + ".torrent.invalid"},
+        {"255 bytes, no UTF-8",
+         longOdd + ".torrent",
+         true,
+         {},
+         {longOdd + ".torrent"},
+         ".torrent: queued"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFolder();
+        putRaw(c.name, c.good ? torrentNamed("a") : std::string("<html/>"));
+        WatchPass pass = makePass();
+        const WatchPass::Result r = settleAndRun(pass);
+        std::vector<QByteArray> left = rawNames();
+        std::erase(left, QByteArray("added"));
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(rawNames("/added"), c.added);
+        EXPECT_EQ(queued().size(), c.good ? 1u : 0u);
+        for (const auto& e : queued())
+            EXPECT_TRUE(QFile::exists(e.FullPath)) << e.FullPath.toStdString();
+        ASSERT_EQ(r.events.size(), 1u);
+        const QString text = watchEventText(r.events[0]);
+        EXPECT_TRUE(text.contains(QString(c.told).replace("%1", folder_.path)))
+            << text.toStdString();
+        EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](QChar ch) {
+            return ch.category() == QChar::Other_Control;
+        })) << "no control character on a terminal";
+        EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();
+        now_ += 5000;
+        EXPECT_TRUE(pass.run(folder_).events.empty()) << "told once";
+    }
+}
+
+// Whatever stands under a taken name and is no file is neither read nor moved, and told once
+// with what it is; the files beside it are taken. A link to /dev/zero was read until the
+// memory ran out, a pipe's open waited for a writer, a folder was passed over without a word.
+TEST_F(WatchPassFixture, WhatIsNoFileIsLeftInPlaceAndToldOnce) {
+    const QByteArray entry = QFile::encodeName(in("x.torrent"));
+    const QByteArray other = QFile::encodeName(root_.path() + "/elsewhere");
+    int socket = -1;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* told;
+    } cases[] = {
+        {"link to /dev/zero", [&] { ::symlink("/dev/zero", entry.constData()); },
+         "(a link to a device)"},
+        {"link to /dev/urandom", [&] { ::symlink("/dev/urandom", entry.constData()); },
+         "(a link to a device)"},
+        {"pipe", [&] { ::mkfifo(entry.constData(), 0600); }, "(a pipe)"},
+        {"socket",
+         [&] {
+             socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, entry.constData(), sizeof address.sun_path - 1);
+             ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address),
+                       0);
+         },
+         "(a socket)"},
+        {"link to itself", [&] { ::symlink(entry.constData(), entry.constData()); }, "loop"},
+        {"link to nothing", [&] { ::symlink(other.constData(), entry.constData()); },
+         "(a link to nothing)"},
+        {"folder", [&] { ::mkdir(entry.constData(), 0700); }, "(a folder)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFolder();
+        put("a.torrent", torrentNamed("a"));
+        c.make();
+        WatchPass pass = makePass();
+        const WatchPass::Result r = settleAndRun(pass);
+        EXPECT_EQ(rawNames(), (std::vector<QByteArray>{"added", "x.torrent"}));
+        ASSERT_EQ(queued().size(), 1u);
+        EXPECT_EQ(queued()[0].FileName, "a.torrent");
+        const auto told = std::count_if(r.events.begin(), r.events.end(),
+                                        [](const auto& e) { return e.fileName == "x.torrent"; });
+        EXPECT_EQ(told, 1);
+        for (const WatchEvent& e : r.events) {
+            if (e.fileName != "x.torrent")
+                continue;
+            EXPECT_EQ(e.kind, WatchEvent::Kind::SetAside);
+            EXPECT_EQ(e.problem, WatchProblem::NotAFile);
+            const QString text = watchEventText(e);
+            EXPECT_TRUE(text.contains(c.told)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith("it stays in the folder")) << text.toStdString();
+        }
+        now_ += 5000;
+        EXPECT_TRUE(pass.run(folder_).events.empty()) << "told once";
+        if (socket >= 0)
+            ::close(socket);
+        socket = -1;
+    }
 }
 
 TEST_F(WatchPassFixture, ChooseFolderTakesThePreselectionWithoutAWindow) {
@@ -349,7 +556,7 @@ TEST_F(WatchPassFixture, MagnetOfAChooseFolderIsFetchedOnceForTheChoice) {
                         ++fetches;
                         return resolvedAs("Sintel");
                     },
-                    /*interactiveChoice=*/true});
+                    /*interactiveChoice=*/true, locks()});
     std::vector<WatchEvent> events = settleAndRun(pass).events;
     for (int look = 0; look < 3; ++look) {
         now_ += 5000;

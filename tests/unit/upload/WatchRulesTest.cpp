@@ -29,7 +29,7 @@ TEST(WatchRules, NamesTakenSkippedOrLeftAlone) {
         {"Unconfirmed 412338.crdownload", WatchedKind::Partial},
         {"backup.nzb.download", WatchedKind::Partial},
         {"x.torrent.PART", WatchedKind::Partial},
-        // Hidden: temporary names and our own lock.
+        // Hidden: temporary names and the lock earlier versions kept in the folder.
         {".Show.S01.torrent", WatchedKind::Hidden},
         {".ferrovane-watch.lock", WatchedKind::Hidden},
         {".torrent", WatchedKind::Hidden},
