@@ -4,7 +4,11 @@ namespace fv {
 
 QString watchSetAsideReason(const WatchEvent& e) {
     const QString problem = watchProblemText(e.problem);
-    return e.problem == WatchProblem::LinkNotResolved && !e.detail.isEmpty()
+    if (e.detail.isEmpty())
+        return problem;
+    if (e.problem == WatchProblem::UnsafePath)
+        return problem + QStringLiteral(": ") + e.detail;
+    return e.problem == WatchProblem::LinkNotResolved
                ? problem + QStringLiteral(" (") + e.detail + u')'
                : problem;
 }

@@ -145,7 +145,7 @@ void WatchPass::look(const WatchFolder& folder, const QString& name, Result& res
     const std::set<QByteArray> known = queuedIdentities(entries);
     const WatchVerdict verdict = judgeWatchedFile(kind, view(bytes), known);
     if (!verdict.take()) {
-        setAside(folder, name, verdict.problem, result);
+        setAside(folder, name, verdict.problem, result, verdict.detail);
         return;
     }
     QString queuedName = name;
@@ -156,7 +156,7 @@ void WatchPass::look(const WatchFolder& folder, const QString& name, Result& res
         // Resolved, it may turn out to be a torrent that is queued already.
         const WatchVerdict resolved = judgeWatchedFile(kind, view(bytes), known);
         if (!resolved.take()) {
-            setAside(folder, name, resolved.problem, result);
+            setAside(folder, name, resolved.problem, result, resolved.detail);
             return;
         }
         spoolPath = spoolDir + queuedName;
