@@ -28,8 +28,9 @@ fv_fuzz::Seeds makeSeeds() {
         // A comment that looks like a file entry; a name that looks like a v2 tree.
         "d7:comment33:6:lengthi5e4:pathl11:PHANTOM.mkve4:infod5:filesld6:lengthi1e4:pathl15:"
         "x9:file treedddeed6:lengthi2e4:pathl1:beeee4:name1:xee",
-        "d4:infod9:file tree" + tree + "5:filesld6:lengthi7e4:pathl5:a.mkveed6:lengthi2e4:pathl3:"
-        "dir1:beee4:name1:xee",
+        "d4:infod9:file tree" + tree +
+            "5:filesld6:lengthi7e4:pathl5:a.mkveed6:lengthi2e4:pathl3:"
+            "dir1:beee4:name1:xee",
         "d4:infod9:file tree" + tree + "12:meta versioni2e4:name1:xee",
         "d4:infod5:filesld6:lengthi1e4:pathl2:..3:etc6:passwdeee4:name1:xee",
         "d4:infod5:filesld6:lengthi1e4:pathl4:a\x1b[2Jeee4:name1:xee",
@@ -37,7 +38,7 @@ fv_fuzz::Seeds makeSeeds() {
         "d4:infod5:filesld6:lengthi-1e4:pathl1:aeee4:name1:xee",
         "d4:infod5:filesld6:lengthi05e4:pathl1:aeee4:name1:xee",
         "d4:infod4:name1:x5:filesld6:lengthi1e4:pathl1:aeeee",  // unsorted
-        "d4:infod6:lengthi1ee4:infod6:lengthi2eee",              // info twice
+        "d4:infod6:lengthi1ee4:infod6:lengthi2eee",             // info twice
         "d4:infoll" + std::string(300, 'l'),
     };
 }

@@ -133,7 +133,8 @@ class BencodeReference {
             digits += d_[pos_++];
         if (!more())
             return fail(TorrentStructure::Truncated);
-        if (d_[pos_] != 'e' || digits.empty() || (digits[0] == '0' && (digits.size() > 1 || negative)))
+        if (d_[pos_] != 'e' || digits.empty() ||
+            (digits[0] == '0' && (digits.size() > 1 || negative)))
             return fail(TorrentStructure::NotBencode);
         ++pos_;
         // Compared as text with the largest int64_t: no arithmetic that could overflow.
