@@ -20,8 +20,8 @@ struct BValue {
     int64_t number = 0;
     bool fits = true;  // the integer fits int64_t
     std::string text;
-    std::vector<BValue> items;
-    std::vector<std::pair<std::string, BValue>> keyed;
+    std::vector<BValue> items;      // a list's items, or a dictionary's values
+    std::vector<std::string> keys;  // a dictionary's keys, one per value
 };
 
 class BencodeReference {
@@ -58,7 +58,9 @@ class BencodeReference {
             return r;
         }
         bool infoSeen = false;
-        for (const auto& [key, value] : top.keyed) {
+        for (size_t i = 0; i < top.keys.size(); ++i) {
+            const std::string& key = top.keys[i];
+            const BValue& value = top.items[i];
             if (key != "info")
                 continue;
             bad_ = bad_ || infoSeen;
@@ -114,8 +116,9 @@ class BencodeReference {
             std::string key;
             if (!string(key))
                 return false;
-            out.keyed.emplace_back(key, BValue{});
-            if (!decode(out.keyed.back().second, enclosing + 1))
+            out.keys.push_back(key);
+            out.items.emplace_back();
+            if (!decode(out.items.back(), enclosing + 1))
                 return false;
         }
     }
@@ -171,14 +174,11 @@ class BencodeReference {
 
     // ---- the torrent ----
     static bool sortedThroughout(const BValue& v) {
-        for (size_t i = 1; i < v.keyed.size(); ++i)
-            if (!(v.keyed[i - 1].first < v.keyed[i].first))
+        for (size_t i = 1; i < v.keys.size(); ++i)
+            if (!(v.keys[i - 1] < v.keys[i]))
                 return false;
         for (const auto& item : v.items)
             if (!sortedThroughout(item))
-                return false;
-        for (const auto& [key, value] : v.keyed)
-            if (!sortedThroughout(value))
                 return false;
         return true;
     }
@@ -242,7 +242,9 @@ class BencodeReference {
     }
 
     void readInfo(const BValue& info) {
-        for (const auto& [key, value] : info.keyed) {
+        for (size_t i = 0; i < info.keys.size(); ++i) {
+            const std::string& key = info.keys[i];
+            const BValue& value = info.items[i];
             if (key == "files") {
                 if (value.kind != BValue::Kind::List) {
                     bad_ = true;
@@ -290,7 +292,9 @@ class BencodeReference {
         }
         std::optional<int64_t> len;
         std::optional<std::vector<std::string>> path, utf8;
-        for (const auto& [key, value] : file.keyed) {
+        for (size_t i = 0; i < file.keys.size(); ++i) {
+            const std::string& key = file.keys[i];
+            const BValue& value = file.items[i];
             if (key == "length") {
                 len = length(value);
             } else if (key == "path" || key == "path.utf-8") {
@@ -313,7 +317,9 @@ class BencodeReference {
 
     void readTree(const BValue& node, const std::vector<std::string>& path) {
         bool file = false, other = false;
-        for (const auto& [key, value] : node.keyed) {
+        for (size_t i = 0; i < node.keys.size(); ++i) {
+            const std::string& key = node.keys[i];
+            const BValue& value = node.items[i];
             std::vector<std::string> below = path;
             if (key.empty()) {
                 file = true;
@@ -339,9 +345,9 @@ class BencodeReference {
 
     void readTreeFile(const BValue& file, const std::vector<std::string>& path) {
         std::optional<int64_t> len;
-        for (const auto& [key, value] : file.keyed)
-            if (key == "length")
-                len = length(value);
+        for (size_t i = 0; i < file.keys.size(); ++i)
+            if (file.keys[i] == "length")
+                len = length(file.items[i]);
         if (!len) {
             bad_ = true;
             return;
