@@ -61,10 +61,16 @@ FileSelectionModel::FileSelectionModel(const QString& fullPath, const TorrentRea
     // the router would refuse it.
     formatError_ = read.status != 0 ||
                    (!nzb_ && (read.entries.empty() || read.structure != TorrentStructure::Torrent));
+    if (read.status == 0 && !nzb_ && read.unsafePath)
+        refusal_ = QString::fromStdString(unsafePathMessage(*read.unsafePath));
     if (read.status == 0 && !nzb_ && read.structure != TorrentStructure::Torrent)
         DebugLog::write(QStringLiteral("FileSelectionModel: %1 is not a torrent (%2)")
-                            .arg(fileName_, QLatin1String(describe(read.structure))));
-    title_ = formatError_ ? fileName_ + " - " + texts[Msg::FormBtSelectMsg1] : fileName_;
+                            .arg(fileName_, refusal_.isEmpty()
+                                                ? QLatin1String(describe(read.structure))
+                                                : refusal_));
+    title_ = !refusal_.isEmpty() ? fileName_ + " - " + refusal_
+             : formatError_      ? fileName_ + " - " + texts[Msg::FormBtSelectMsg1]
+                                 : fileName_;
     if (formatError_) {
         tree_ = FileTree();
     } else if (nzb_) {

@@ -48,6 +48,10 @@ class FileSelectionModel {
     const QString& fileName() const { return fileName_; }
     const QString& fullPath() const { return fullPath_; }
     bool formatError() const { return formatError_; }
+    // Why a torrent that reads well is refused all the same (a file path outside its
+    // folder), naming the path with control characters escaped; empty otherwise. The title
+    // carries it too.
+    const QString& refusal() const { return refusal_; }
     bool isNzb() const { return nzb_; }
     const FileTree& tree() const { return tree_; }
     int fileCount() const { return int(tree_.fileCount()); }
@@ -121,6 +125,7 @@ class FileSelectionModel {
     QString fullPath_;
     QString fileName_;
     QString title_;
+    QString refusal_;
     QLocale locale_;
     bool reversed_ = false;
     bool formatError_ = false;

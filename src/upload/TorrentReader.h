@@ -1,16 +1,21 @@
-// Lists the files inside a .torrent by scanning its raw bytes for a few bencoded key patterns
-// ("5:files", "6:length", "4:path", "10:path.utf-8"). No bencode tree is built and the
-// structure is not checked: a damaged torrent yields whatever entries the scan finds. Every
-// read stays inside the buffer, so hostile input can at worst end the scan early.
+// Lists the files inside a .torrent, read as bencode: the top-level "info" dictionary's
+// "files" list (a hybrid torrent's too: the router counts its entries, padding files
+// included), its "length" for a single file, or for a v2-only torrent its "file tree" walked
+// depth-first in key order. Bytes elsewhere never count, whatever they hold: a comment that
+// looks like a file entry adds none. A torrent that is not well formed, or that names a path
+// outside its folder, lists nothing, and the result says why. One pass without recursion;
+// every read stays inside the buffer.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "upload/TorrentStructure.h"
+#include "upload/UnsafeTorrentPath.h"
 
 namespace fv {
 
@@ -21,12 +26,14 @@ struct TorrentFileEntry {
     static constexpr size_t kSecondPathMax = 259;
     static constexpr size_t kFullPathMax = 4096;
 
-    std::string firstPath;   // raw bytes (UTF-8 in practice); empty when no path key followed
-    int index = 0;           // 0, 1, 2, ... in the order of the "length" keys
+    // Raw bytes (UTF-8 in practice) of "path.utf-8" when the file has one, else of "path";
+    // empty for a single-file torrent.
+    std::string firstPath;
+    int index = 0;           // 0, 1, 2, ... in the order of the file list
     std::string secondPath;  // second element of the path list, "none" when it has only one
     uint64_t length = 0;
     // Every element of the path list joined by "/" (the two fields above keep only the first
-    // two); at most kFullPathMax bytes. Empty when no path key followed.
+    // two); at most kFullPathMax bytes. Empty for a single-file torrent.
     std::string fullPath{};
 
     bool operator==(const TorrentFileEntry&) const = default;
@@ -36,19 +43,24 @@ struct TorrentFileEntry {
 inline constexpr int64_t kTorrentMaxBytes = int64_t(256) << 20;
 
 struct TorrentReadResult {
-    int status = -1;    // 0 read (also with no entries), -1 failure
-    int multiFile = 0;  // 1 when "5:files" occurs anywhere
+    int status = -1;  // 0 read (also when refused), -1 failure
+    // 1 when the info dictionary has a "files" list, or a v2-only torrent's tree holds more
+    // than one file or a folder; 0 for a single file, named after the .torrent then.
+    int multiFile = 0;
+    // Only for a torrent (structure Torrent): never empty then.
     std::vector<TorrentFileEntry> entries;
-    // Whether the whole file is a torrent; the entries are found either way.
     TorrentStructure structure = TorrentStructure::Truncated;
+    // With structure UnsafePath: the first such path in the file.
+    std::optional<UnsafeTorrentPath> unsafePath;
 };
 
-// Scans bytes already in memory and checks their structure. Inputs shorter than 8 bytes give
-// status -1 (the size rule of the file reader); anything else gives status 0.
+// Reads bytes already in memory. Inputs shorter than 8 bytes give status -1 (the size rule of
+// the file reader); anything else gives status 0 and the structure's verdict.
 TorrentReadResult scanTorrentBytes(std::string_view bytes);
 
-// Reads a file whole and scans it. Failures log "file open failed\n", "file fseek failed\n"
-// (shorter than 8 bytes) or "mem malloc failed\n" (larger than maxBytes) and give status -1.
+// Reads a file whole and reads it as above. Failures log "file open failed\n", "file fseek
+// failed\n" (shorter than 8 bytes) or "mem malloc failed\n" (larger than maxBytes) and give status
+// -1.
 TorrentReadResult readTorrentFiles(const QString& path, int64_t maxBytes = kTorrentMaxBytes);
 
 // Cuts text to at most maxBytes without splitting a UTF-8 sequence.

@@ -4,7 +4,11 @@ namespace fv {
 
 QString watchSetAsideReason(const WatchEvent& e) {
     const QString problem = watchProblemText(e.problem);
-    return e.detail.isEmpty() ? problem : problem + QStringLiteral(" (") + e.detail + u')';
+    if (e.detail.isEmpty())
+        return problem;
+    if (e.problem == WatchProblem::UnsafePath)
+        return problem + QStringLiteral(": ") + e.detail;
+    return problem + QStringLiteral(" (") + e.detail + u')';
 }
 
 QString watchEventText(const WatchEvent& e) {

@@ -241,7 +241,7 @@ void WatchPass::look(const WatchFolder& folder, const QByteArray& name, Result& 
     const std::set<QByteArray> known = queuedIdentities(entries);
     const WatchVerdict verdict = judgeWatchedFile(kind, view(bytes), known);
     if (!verdict.take()) {
-        setAside(folder, name, verdict.problem, result);
+        setAside(folder, name, verdict.problem, result, verdict.detail);
         return;
     }
     if (kind == WatchedKind::Magnet) {
@@ -251,7 +251,7 @@ void WatchPass::look(const WatchFolder& folder, const QByteArray& name, Result& 
         // Resolved, it may turn out to be a torrent that is queued already.
         const WatchVerdict resolved = judgeWatchedFile(kind, view(bytes), known);
         if (!resolved.take()) {
-            setAside(folder, name, resolved.problem, result);
+            setAside(folder, name, resolved.problem, result, resolved.detail);
             return;
         }
         spoolPath = spoolDir + queuedName;

@@ -4,7 +4,7 @@
 #include <QUrlQuery>
 #include <pugixml.hpp>
 
-#include "upload/TorrentStructure.h"
+#include "upload/TorrentReader.h"
 
 namespace fv {
 namespace {
@@ -123,6 +123,8 @@ QString watchProblemText(WatchProblem problem) {
             return QStringLiteral("the same torrent is queued already");
         case WatchProblem::LinkNotResolved:
             return QStringLiteral("its magnet link could not be resolved");
+        case WatchProblem::UnsafePath:
+            return QLatin1String(kUnsafePathText);
     }
     return {};
 }
@@ -138,9 +140,17 @@ WatchProblem torrentProblem(std::string_view bytes) {
         case TorrentStructure::NotBencode:
             return WatchProblem::NotBencode;
         case TorrentStructure::NotTorrent:
+        case TorrentStructure::BadInfo:
             return WatchProblem::NoInfo;
+        case TorrentStructure::UnsafePath:
+            return WatchProblem::UnsafePath;
     }
     return WatchProblem::NotBencode;
+}
+
+QString torrentProblemDetail(std::string_view bytes) {
+    const TorrentReadResult read = scanTorrentBytes(bytes);
+    return read.unsafePath ? QString::fromStdString(unsafePathDetail(*read.unsafePath)) : QString();
 }
 
 QByteArray torrentInfoHash(std::string_view bytes) {
@@ -189,13 +199,15 @@ QByteArray magnetIdentity(const QString& link) {
 WatchVerdict judgeWatchedFile(WatchedKind kind, std::string_view bytes,
                               const std::set<QByteArray>& known) {
     if (bytes.size() > size_t(kWatchedFileMaxBytes))
-        return {WatchProblem::TooLarge, {}};
+        return {WatchProblem::TooLarge, {}, {}};
     WatchVerdict verdict;
     switch (kind) {
         case WatchedKind::Torrent:
             verdict.problem = torrentProblem(bytes);
             if (verdict.take())
                 verdict.identity = torrentInfoHash(bytes);
+            else if (verdict.problem == WatchProblem::UnsafePath)
+                verdict.detail = torrentProblemDetail(bytes);
             break;
         case WatchedKind::Nzb:
             verdict.problem = nzbProblem(bytes);

@@ -43,6 +43,7 @@ enum class WatchProblem : uint8_t {
     NotMagnet,
     AlreadyQueued,    // the same torrent (info-hash) or link waits in the queue already
     LinkNotResolved,  // a .magnet file's link found no metadata (the reason comes with it)
+    UnsafePath,       // a torrent naming a file outside its folder (the path comes with it)
 };
 
 // The English text for a problem; fileName fills in where it names the file.
@@ -55,6 +56,8 @@ inline constexpr qint64 kWatchedFileMaxBytes = qint64(64) << 20;
 // digits; empty when the bytes are no complete torrent (see torrentProblem).
 QByteArray torrentInfoHash(std::string_view bytes);
 WatchProblem torrentProblem(std::string_view bytes);
+// With UnsafePath: the path and its fault, control characters escaped; else empty.
+QString torrentProblemDetail(std::string_view bytes);
 // An NZB document: XML whose root element is "nzb" (any namespace).
 WatchProblem nzbProblem(std::string_view bytes);
 // The first line of a .magnet file that is a magnet link with a BitTorrent hash, trimmed;
@@ -67,6 +70,7 @@ QByteArray magnetIdentity(const QString& link);
 struct WatchVerdict {
     WatchProblem problem = WatchProblem::None;  // None: take it
     QByteArray identity;  // info-hash (torrent), magnet identity, empty for NZB
+    QString detail;       // what the problem names, e.g. the unsafe path
     bool take() const { return problem == WatchProblem::None; }
 };
 

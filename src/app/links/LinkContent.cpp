@@ -10,8 +10,16 @@ namespace fv {
 
 LinkContent linkContentOf(QByteArrayView body) {
     const std::string_view bytes(body.data(), size_t(body.size()));
-    if (checkTorrentStructure(bytes) == TorrentStructure::Torrent)
-        return LinkContent::Torrent;
+    // A damaged file list or a path outside its folder is still a torrent here: it is refused
+    // where it is opened (file choice, fvctl add, watched folder), which names the reason.
+    switch (checkTorrentStructure(bytes)) {
+        case TorrentStructure::Torrent:
+        case TorrentStructure::BadInfo:
+        case TorrentStructure::UnsafePath:
+            return LinkContent::Torrent;
+        default:
+            break;
+    }
     pugi::xml_document doc;
     // No entity expansion beyond XML's own; the buffer is not modified or kept.
     if (!doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default))

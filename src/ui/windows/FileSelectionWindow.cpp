@@ -113,6 +113,12 @@ QLabel* FileSelectionWindow::label(const QString& objectName, const QString& tex
 void FileSelectionWindow::buildWidgets() {
     title_ = label("LabFileName_BtSelect", model_.title(), QRect(16, 8, 420, 24));
     title_->setStyleSheet("color: white; font-weight: bold;");
+    // Names come from the torrent: never taken for markup. A refusal may be wider than the
+    // label; the tip shows it whole.
+    title_->setTextFormat(Qt::PlainText);
+    if (!model_.refusal().isEmpty())
+        title_->setToolTip(QStringLiteral("<p>") + model_.refusal().toHtmlEscaped() +
+                           QStringLiteral("</p>"));
     close_ = new SkinImage("img_BtSelectClose", this);
     close_->setPicture(Skin::Picture::Close);
     close_->installEventFilter(this);

@@ -128,6 +128,38 @@ TEST_F(FvctlAdd, RefusedInputQueuesNothing) {
     EXPECT_TRUE(sim->board().tasks().empty());
 }
 
+// A torrent naming a path outside its folder never reaches the router, whatever is chosen:
+// the exit is not zero and the message names the path, its control characters escaped.
+TEST_F(FvctlAdd, UnsafePathIsRefusedAndNothingIsSent) {
+    const struct {
+        const char* what;
+        std::vector<std::string> files;
+        QStringList extra;
+        const char* shown;
+    } cases[] = {
+        {"parent folder", {"ep01.mkv", "../../.bashrc"}, {"--files", "all"}, "\"../../.bashrc\""},
+        {"chosen by pattern",
+         {"ep01.mkv", "../ep02.mkv"},
+         {"--only", "ep0*.mkv"},
+         "\"../ep02.mkv\""},
+        {"escape sequence", {"a.mkv", "b\x1b]0;owned\x07.mkv"}, {}, "\"b\\x1b]0;owned\\x07.mkv\""},
+        {"absolute", {"a.mkv", "/etc/cron.d/x"}, {}, "\"/etc/cron.d/x\""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString path = torrent("unsafe" + std::to_string(n++) + ".torrent", c.files);
+        const FvctlResult r = run(QStringList{"add", path} + c.extra);
+        EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.shown)))
+            << c.what << ": " << r.err.toStdString();
+        for (const QChar ch : r.err + r.out)
+            EXPECT_FALSE(ch == QChar(0x1b) || ch == QChar(0x07)) << c.what;
+    }
+    EXPECT_TRUE(queueEntries().empty());
+    EXPECT_EQ(uploadPosts(), 0);
+    EXPECT_TRUE(sim->board().tasks().empty());
+}
+
 TEST_F(FvctlAdd, RouterAnswersDecideWordAndExitCode) {
     const struct {
         const char* what;

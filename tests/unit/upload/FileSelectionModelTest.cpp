@@ -100,6 +100,39 @@ TEST(FileSelectionModel, DamagedTorrentListsNothingAndQueuesNothing) {
     }
 }
 
+// A torrent naming a path outside its folder is refused whole, read from the file as the
+// window reads it: no row (no ".." folder), nothing to queue, and the title names the path
+// with its control characters escaped.
+TEST(FileSelectionModel, UnsafePathRefusesTheTorrentAndNamesThePath) {
+    test::ScratchDir dir;
+    const struct {
+        const char* what;
+        std::vector<std::string> path;
+        const char* shown;
+    } cases[] = {
+        {"parent", {"..", "..", "x.mkv"}, "\"../../x.mkv\""},
+        {"escape", {"a\x1b[2J.mkv"}, "\"a\\x1b[2J.mkv\""},
+        {"absolute", {"/etc", "cron.d"}, "\"/etc/cron.d\""},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.file("unsafe.torrent");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray::fromStdString(
+            test::multiFileTorrent({{1, {"fine.mkv"}, {}}, {2, c.path, {}}})));
+        f.close();
+        const FileSelectionModel m = FileSelectionModel::open(path);
+        EXPECT_TRUE(m.formatError()) << c.what;
+        EXPECT_EQ(m.fileCount(), 0) << c.what;
+        EXPECT_EQ(m.checkedValue(), std::nullopt) << c.what;
+        EXPECT_TRUE(m.refusal().contains(QString::fromUtf8(c.shown))) << m.refusal().toStdString();
+        EXPECT_TRUE(m.title().startsWith("unsafe.torrent - ")) << c.what;
+        EXPECT_TRUE(m.title().contains(m.refusal())) << c.what;
+        for (const QChar ch : m.title())
+            EXPECT_FALSE(ch.unicode() < 0x20 || ch.unicode() == 0x7F) << c.what;
+    }
+}
+
 TEST(FileSelectionModel, NzbFileIsOneRowConfirmedAsAll) {
     test::ScratchDir dir;
     const QString path = dir.file("show.NZB");

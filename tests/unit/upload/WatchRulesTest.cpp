@@ -6,12 +6,14 @@
 
 #include "Bencode.h"
 #include "QStringPrinter.h"
+#include "upload/WatchEvent.h"
 
 namespace fv {
 namespace {
 
 using test::bdict;
 using test::bint;
+using test::blist;
 using test::bstr;
 
 TEST(WatchRules, NamesTakenSkippedOrLeftAlone) {
@@ -81,6 +83,42 @@ TEST(WatchRules, TorrentProblemsAndInfoHash) {
     for (const auto& c : cases) {
         EXPECT_EQ(torrentProblem(c.bytes), c.problem) << c.what;
         EXPECT_EQ(torrentInfoHash(c.bytes), c.hash) << c.what;
+    }
+}
+
+// A torrent naming a path outside its folder is set aside, and the reason names the path with
+// its control characters escaped.
+TEST(WatchRules, UnsafePathIsSetAsideWithThePath) {
+    const struct {
+        const char* what;
+        std::string info;
+        const char* shown;
+    } cases[] = {
+        {"parent in path",
+         bdict({{"files",
+                 blist({bdict({{"length", bint(1)}, {"path", blist({bstr(".."), bstr("x")})}})})},
+                {"name", bstr("set")}}),
+         "\"../x\""},
+        {"escape in name", bdict({{"length", bint(1)}, {"name", bstr("a\x1b]0;t\x07")}}),
+         "\"a\\x1b]0;t\\x07\""},
+        {"tree key",
+         bdict({{"file tree", bdict({{"/abs", bdict({{"", bdict({{"length", bint(1)}})}})}})}}),
+         "\"/abs\""},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = bdict({{"info", c.info}});
+        EXPECT_EQ(torrentProblem(bytes), WatchProblem::UnsafePath) << c.what;
+        EXPECT_TRUE(torrentInfoHash(bytes).isEmpty()) << c.what;
+        const WatchVerdict v = judgeWatchedFile(WatchedKind::Torrent, bytes, {});
+        EXPECT_EQ(v.problem, WatchProblem::UnsafePath) << c.what;
+        EXPECT_TRUE(v.detail.contains(QString::fromUtf8(c.shown))) << v.detail.toStdString();
+        WatchEvent event(WatchEvent::Kind::SetAside, "/w", "x.torrent", v.problem);
+        event.detail = v.detail;
+        const QString reason = watchSetAsideReason(event);
+        EXPECT_TRUE(reason.startsWith(watchProblemText(WatchProblem::UnsafePath))) << c.what;
+        EXPECT_TRUE(reason.contains(v.detail)) << c.what;
+        for (const QChar ch : reason)
+            EXPECT_FALSE(ch.unicode() < 0x20 || ch.unicode() == 0x7F) << c.what;
     }
 }
 

@@ -271,6 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LinkContentTable,
     ::testing::Values(
         ContentCase{"Torrent", "d4:infod4:name1:xee", LinkContent::Torrent},
+        // Kept, so the file choice refuses it naming the path.
+        ContentCase{"TorrentWithUnsafePath", "d4:infod6:lengthi1e4:name2:..ee",
+                    LinkContent::Torrent},
         ContentCase{"DictWithoutInfo", "d4:name1:xe", LinkContent::Other},
         ContentCase{"TruncatedTorrent", "d4:infod4:name1:x", LinkContent::Other},
         ContentCase{"Nzb", "<?xml version='1.0'?><nzb><file/></nzb>", LinkContent::Nzb},
