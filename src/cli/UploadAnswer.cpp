@@ -16,6 +16,9 @@ UploadAnswer UploadAnswer::of(int btResult, bool fileMissing, const MessageTexts
         case kBtAckSuccess:
         case kAckSuccess:
             return {QStringLiteral("done"), QString(), true, kExitOk};
+        case kAlreadySent:
+            return {QStringLiteral("done (it had reached the router before)"), QString(), true,
+                    kExitOk};
         case kBtExist:
             return {QStringLiteral("already exists"), texts[Msg::FormMainMsg10], true, kExitExists};
         case kLightFull:

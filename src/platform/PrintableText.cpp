@@ -12,7 +12,8 @@ bool isBidiControl(char32_t c) {
 }
 
 bool needsEscape(char32_t c) {
-    return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || isBidiControl(c);
+    const bool lineSeparator = c == 0x2028 || c == 0x2029;
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || isBidiControl(c) || lineSeparator;
 }
 
 std::string hexByte(unsigned char b) {

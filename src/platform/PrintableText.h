@@ -11,7 +11,8 @@
 
 namespace fv {
 
-// C0 controls, DEL, C1 controls and the bidirectional overrides are escaped. Tab is kept
+// C0 controls, DEL, C1 controls, the line separators and the bidirectional overrides are
+// escaped. Tab is kept
 // only where keepTab says so (a table's own columns), never inside a name.
 QString printableText(QStringView text, bool keepTab = false);
 

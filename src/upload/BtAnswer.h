@@ -27,6 +27,9 @@ enum BtAnswerCode : int {
     // Found before anything is sent: the queued file is no torrent or NZB document (the queue
     // file may have been edited, or the file replaced since it was queued).
     kNotUploadable = 14,
+    // Not sent: an earlier attempt whose sender died before the Done mark had reached the
+    // router, which lists the task. Done, as a success is.
+    kAlreadySent = 15,
 };
 
 int classifyUploadAnswer(std::string_view reply);

@@ -1,18 +1,24 @@
 #include "upload/FileUpload.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 
 #include "platform/AppPaths.h"
-#include "platform/BoundedFileRead.h"
+#include "platform/CrashPoint.h"
 #include "platform/DebugLog.h"
 #include "platform/MultipartBody.h"
 #include "router/StandardRequest.h"
 #include "upload/BtAnswer.h"
+#include "upload/RouterTaskLookup.h"
+#include "upload/RouterTaskName.h"
+#include "upload/SendMark.h"
 #include "upload/UrlEscapePath.h"
 #include "upload/WatchRules.h"
+#include "upload/WatchedFile.h"
 
 namespace fv {
 namespace {
@@ -84,18 +90,20 @@ QString FileUpload::makeTempCopy(const QString& path, const QByteArray& bytes) {
 
 FileUpload::SourceRead FileUpload::readSource(const QString& path) {
     SourceRead read;
-    const BoundedFileRead file = readRegularFile(path, kMaxUploadBytes);
-    switch (file.status) {
-        case BoundedFileRead::Status::Unreadable:
-        case BoundedFileRead::Status::NotRegular:
-            DebugLog::write("TarnsferBT-FileStream fail::" + path + " cannot be read");
+    const WatchedRead file = readWatchedFile(QFile::encodeName(path), kMaxUploadBytes);
+    switch (file.outcome) {
+        case WatchedRead::Outcome::Gone:
+        case WatchedRead::Outcome::Unreadable:
+        case WatchedRead::Outcome::NotRegular:
+            DebugLog::write("TarnsferBT-FileStream fail::" + path + " cannot be read" +
+                            (file.what.isEmpty() ? QString() : " (" + file.what + ")"));
             read.result = kUnreadable;
             return read;
-        case BoundedFileRead::Status::TooLarge:
+        case WatchedRead::Outcome::TooLarge:
             DebugLog::write("TarnsferBT-FileStream fail::file too large");
             read.result = kTooLarge;
             return read;
-        case BoundedFileRead::Status::Read:
+        case WatchedRead::Outcome::Read:
             break;
     }
     const std::string_view bytes(file.bytes.constData(), size_t(file.bytes.size()));
@@ -111,7 +119,51 @@ FileUpload::SourceRead FileUpload::readSource(const QString& path) {
 }
 
 int FileUpload::execute(const UploadTransfer& info) {
-    return transferFile(info.FullPath, info.Checked, true);
+    removeLeftCopies();
+    const QString earlier = SendMark(options_.taskFile).earlierAttempt(info);
+    if (!earlier.isEmpty()) {
+        if (const std::optional<int> settled = settleEarlierAttempt(info, earlier))
+            return *settled;
+    }
+    current_ = &info;
+    const int result = transferFile(info.FullPath, info.Checked, true);
+    current_ = nullptr;
+    return result;
+}
+
+std::optional<int> FileUpload::settleEarlierAttempt(const UploadTransfer& info,
+                                                    const QString& earlierCopy) {
+    const SourceRead source = readSource(info.FullPath);
+    if (source.result != kNoAnswer)
+        return source.result;
+    const QString name =
+        routerTaskName(std::string_view(source.bytes.constData(), size_t(source.bytes.size())),
+                       isNzb(info.FullPath), earlierCopy);
+    if (name.isEmpty())
+        return std::nullopt;
+    const std::optional<bool> listed = routerListsTask(ctx_, name);
+    if (!listed) {
+        // Sending blind could make a second task; the queue tries again with the router.
+        DebugLog::write("TarnsferBT - task list not read; " + info.FileName + " waits");
+        return kNoAnswer;
+    }
+    if (*listed) {
+        DebugLog::write("TarnsferBT - " + info.FileName + " reached the router before as " + name);
+        return kAlreadySent;
+    }
+    return std::nullopt;
+}
+
+void FileUpload::removeLeftCopies() const {
+    if (options_.tempFolder.isEmpty())
+        return;
+    static const QRegularExpression kCopyName(
+        QStringLiteral("^(\\d{1,5}\\.torrent|\\d{1,3}\\.nzb)$"));
+    const QDir folder(options_.tempFolder);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (kCopyName.match(name).hasMatch() && QFile::remove(folder.filePath(name)))
+            DebugLog::write("TarnsferBT - left copy removed: " + name);
+    }
 }
 
 int FileUpload::transferFile(const QString& path, const QString& checked, bool allowRetry) {
@@ -131,6 +183,9 @@ int FileUpload::transferFile(const QString& path, const QString& checked, bool a
         DebugLog::write("TarnsferBT()-end");
         return kNoAnswer;
     }
+    if (current_)
+        SendMark(options_.taskFile).set(*current_, QFileInfo(tempPath).fileName());
+    crashPoint("send-marked");
     const QByteArray& data = source.bytes;
 
     MultipartBody body;
@@ -152,9 +207,12 @@ int FileUpload::transferFile(const QString& path, const QString& checked, bool a
     result = classifyUploadAnswer(reply);
     if (result == kNoAnswer && res.ok)
         result = kUnknownAnswer;
+    crashPoint("send-answered");
 
-    if (result == kBtAckSuccess)
+    if (result == kBtAckSuccess) {
         sendFileChoice(tempPath, checked);
+        crashPoint("send-chosen");
+    }
     if (result == kTimeout && allowRetry) {
         DebugLog::write("TarnsferBT - TryOne");
         options_.sleep(4000);
@@ -179,6 +237,7 @@ void FileUpload::sendFileChoice(const QString& tempPath, const QString& checked)
 FileUpload::Options FileUpload::defaultOptions() {
     Options o;
     o.tempFolder = AppPaths::dataFolder();
+    o.taskFile = AppPaths::taskFilePath();
     o.sleep = [](int ms) { QThread::msleep(ulong(ms)); };
     o.random = [] { return unsigned(QRandomGenerator::global()->generate()); };
     return o;

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "router/RouterContext.h"
@@ -24,11 +25,16 @@ class FileUpload {
         QString tempFolder;                 // where temporary copies go; private to the user
         std::function<void(int ms)> sleep;  // the 4 s wait before the repetition
         std::function<unsigned()> random;   // source of temporary names
+        // The queue file whose entries carry the sending mark; empty: no marks.
+        QString taskFile;
     };
 
     FileUpload(const RouterContext& ctx, ConnectionProfile conn, Options options);
 
-    // Runs transferFile(FullPath, Checked, true) and returns BtResult.
+    // Runs transferFile(FullPath, Checked, true) and returns BtResult. An entry that was being
+    // sent when its sender died is first looked for in the router's task list, and not sent
+    // again when it is there (kAlreadySent). Copies left by such a sender are removed first:
+    // the caller holds the send lock, so no other transfer is using one.
     int execute(const UploadTransfer& info);
 
     int transferFile(const QString& path, const QString& checked, bool allowRetry);
@@ -47,6 +53,10 @@ class FileUpload {
         QByteArray bytes;
     };
     static SourceRead readSource(const QString& path);
+    // The transfer's result when the earlier attempt settles it (it reached the router, or
+    // the router cannot tell now); empty when the file is to be sent.
+    std::optional<int> settleEarlierAttempt(const UploadTransfer& info, const QString& earlierCopy);
+    void removeLeftCopies() const;
     // Empty when the copy cannot be written.
     QString makeTempCopy(const QString& path, const QByteArray& bytes);
 
@@ -54,6 +64,7 @@ class FileUpload {
     ConnectionProfile conn_;
     Options options_;
     QString lastTempName_;
+    const UploadTransfer* current_ = nullptr;  // the entry execute() is sending
 };
 
 }  // namespace fv

@@ -31,6 +31,7 @@ bool QueueChange::applyTo(Entries& entries) const {
             for (auto& e : entries) {
                 if (e.isWaiting() && e.sameFile(entry)) {
                     e.Status = UploadQueueEntry::kDone;
+                    e.sendingAs.clear();
                     return true;
                 }
             }

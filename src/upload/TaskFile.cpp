@@ -45,6 +45,8 @@ QByteArray TaskFile::serialize(const std::vector<UploadQueueEntry>& entries) {
         addText(column, "Status", e.Status);
         addText(column, "Checked", e.Checked);
         addText(column, "FullPath", e.FullPath);
+        if (!e.sendingAs.isEmpty())
+            addText(column, "Sending", e.sendingAs);
     }
     StringWriter writer;
     doc.save(writer, "  ", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf16_le);
@@ -69,6 +71,7 @@ bool TaskFile::parse(const QByteArray& bytes, std::vector<UploadQueueEntry>* ent
         e.Status = childText(column, "Status");
         e.Checked = childText(column, "Checked");
         e.FullPath = childText(column, "FullPath");
+        e.sendingAs = childText(column, "Sending");
         entries->push_back(std::move(e));
     }
     return true;

@@ -50,6 +50,9 @@ struct TorrentReadResult {
     // Only for a torrent (structure Torrent): never empty then.
     std::vector<TorrentFileEntry> entries;
     TorrentStructure structure = TorrentStructure::Truncated;
+    // With structure Torrent: the name the torrent gives itself ("name.utf-8" before "name"),
+    // which the router shows for its task.
+    std::string name;
     // With structure UnsafePath: the first such path in the file.
     std::optional<UnsafeTorrentPath> unsafePath;
 };

@@ -1,5 +1,6 @@
 #include "upload/TorrentWalker.h"
 
+#include <iterator>
 #include <limits>
 
 namespace fv {
@@ -71,7 +72,7 @@ TorrentReadResult TorrentWalker::run() {
     }
     stack_.reserve(16);
     stack_.push_back(
-        Frame{{}, Role::Top, true, true, false, false, false, false, false, Slot::Other});
+        Frame{{}, Role::Top, true, true, false, false, false, false, false, Slot::Other, 0});
     ++pos_;
     while (!stack_.empty()) {
         if (const Fault fault = step(); fault != kNoFault) {
@@ -103,11 +104,33 @@ TorrentWalker::Fault TorrentWalker::key() {
     return kNoFault;
 }
 
+namespace {
+
+// One bit for each key the reader acts on inside the info dictionary; 0 for any other.
+uint16_t knownKeyBit(std::string_view key) {
+    static constexpr std::string_view kKnown[] = {"files",      "length", "file tree", "name",
+                                                  "name.utf-8", "path",   "path.utf-8"};
+    for (size_t i = 0; i < std::size(kKnown); ++i)
+        if (key == kKnown[i])
+            return uint16_t(1u << i);
+    return 0;
+}
+
+}  // namespace
+
 void TorrentWalker::keyRead(Frame& frame, std::string_view key) {
-    // Repeated keys would let readers disagree on which value counts; a sorted dictionary
-    // has none.
-    if (frame.sorted && frame.hasKey && !(frame.lastKey < key))
+    // A v2 file tree is sorted by rule and its keys are the files' names, so a repeat or a
+    // step back is damage. Elsewhere older creators wrote keys out of order, which harms no
+    // one as the info-hash is taken over the bytes; but a key this reader acts on may appear
+    // only once, or readers would disagree on which value counts.
+    const bool tree = frame.role == Role::Tree || frame.role == Role::TreeFile;
+    if (frame.hasKey && (tree ? !(frame.lastKey < key) : frame.lastKey == key))
         bad_ = true;
+    if (frame.sorted && !tree) {
+        const uint16_t bit = knownKeyBit(key);
+        bad_ = bad_ || (frame.keysSeen & bit) != 0;
+        frame.keysSeen |= bit;
+    }
     frame.lastKey = key;
     frame.hasKey = true;
     Slot next = Slot::Other;
@@ -126,8 +149,10 @@ void TorrentWalker::keyRead(Frame& frame, std::string_view key) {
                 next = Slot::InfoLength;
             else if (key == "file tree")
                 next = Slot::TreeRoot;
-            else if (key == "name" || key == "name.utf-8")
+            else if (key == "name")
                 next = Slot::Name;
+            else if (key == "name.utf-8")
+                next = Slot::NameUtf8;
             break;
         case Role::File:
             if (key == "length")
@@ -184,7 +209,7 @@ TorrentWalker::Fault TorrentWalker::value() {
             treePath_.push_back(frame.lastKey);
         const bool sorted = frame.sorted || role == Role::Info;
         stack_.push_back(
-            Frame{{}, role, dict, dict, sorted, false, pushName, false, false, Slot::Other});
+            Frame{{}, role, dict, dict, sorted, false, pushName, false, false, Slot::Other, 0});
         ++pos_;
         return kNoFault;
     }
@@ -304,7 +329,9 @@ void TorrentWalker::stringRead(Slot slot, std::string_view text) {
         case Slot::Element:
             (stack_.back().role == Role::Path ? path_ : pathUtf8_).add(text);
             return;
-        case Slot::Name: {
+        case Slot::Name:
+        case Slot::NameUtf8: {
+            (slot == Slot::Name ? name_ : nameUtf8_) = text;
             UnsafePathKind kind;
             if (unsafeElement(text, kind))
                 noteUnsafe(kind, UnsafePathSource::Name, std::string(text));
@@ -469,6 +496,7 @@ TorrentReadResult TorrentWalker::verdict() {
         r.multiFile = 0;
     } else {
         r.structure = TorrentStructure::Torrent;
+        r.name.assign(nameUtf8_.empty() ? name_ : nameUtf8_);
     }
     return r;
 }

@@ -39,18 +39,20 @@ class TorrentWalker {
         TreeDir,
         TreeFile,
         TreeLength,
+        NameUtf8,
     };
     struct Frame {
         std::string_view lastKey;
         Role role;
         bool dict;
         bool wantsKey;
-        bool sorted;      // inside info: keys strictly ascending
+        bool sorted;      // inside info: keys checked for repeats (and order, in a tree)
         bool hasKey;      // lastKey holds a key
         bool pushedName;  // a tree folder whose key is on treePath_
         bool treeFile;    // a tree node holding "" (a file)
         bool treeOther;   // a tree node holding a name
         Slot next;
+        uint16_t keysSeen = 0;  // the known keys read so far (see knownKeyBit)
     };
     // One "path" or "path.utf-8" list as it is read.
     struct PathList {
@@ -108,6 +110,7 @@ class TorrentWalker {
     bool treeFileHasLength_ = false;
     uint64_t treeFileLength_ = 0;
     std::optional<UnsafeTorrentPath> unsafe_;
+    std::string_view name_, nameUtf8_;
 };
 
 }  // namespace fv

@@ -1,5 +1,7 @@
 #include "upload/UnsafeTorrentPath.h"
 
+#include "platform/PrintableText.h"
+
 #include <array>
 #include <cstring>
 
@@ -73,13 +75,6 @@ const char* sourceText(UnsafePathSource source) {
     return "?";
 }
 
-void appendHex(std::string& out, unsigned char c) {
-    constexpr char kDigits[] = "0123456789abcdef";
-    out += "\\x";
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-}
-
 }  // namespace
 
 bool unsafeElement(std::string_view element, UnsafePathKind& kind) {
@@ -108,24 +103,15 @@ bool unsafeElement(std::string_view element, UnsafePathKind& kind) {
 }
 
 std::string escapedPath(std::string_view raw) {
-    std::string out;
-    out.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        const auto c = static_cast<unsigned char>(raw[i]);
-        if (c < 0x20 || c == 0x7F) {
-            appendHex(out, c);
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (c == 0xC2 && i + 1 < raw.size() &&
-                   (static_cast<unsigned char>(raw[i + 1]) & 0xE0) == 0x80) {
-            // U+0080..U+009F: some terminals take these as escape sequences too.
-            appendHex(out, c);
-            appendHex(out, static_cast<unsigned char>(raw[++i]));
-        } else {
-            out += char(c);
-        }
+    // A backslash is doubled first, so the escapes that follow cannot be mistaken for it.
+    std::string doubled;
+    doubled.reserve(raw.size());
+    for (const char c : raw) {
+        doubled += c;
+        if (c == '\\')
+            doubled += '\\';
     }
-    return out;
+    return printableBytes(doubled);
 }
 
 std::string unsafePathDetail(const UnsafeTorrentPath& unsafe) {

@@ -17,6 +17,10 @@ struct UploadQueueEntry {
     QString Checked;   // "All" or ascending 0-based indices joined by ","
     QString FullPath;
     // NOLINTEND(readability-identifier-naming)
+    // While the file is being sent: the name of the copy that went out ("12345.torrent").
+    // Written before the upload starts, so a sender killed before the Done mark knows after
+    // a restart to ask the router first instead of sending the file a second time.
+    QString sendingAs{};
     bool marked = false;  // marked for deletion; never stored
     // Names this entry for as long as the program runs, across reloads and moves of the
     // queue (0: not yet named); never stored.

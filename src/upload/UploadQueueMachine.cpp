@@ -80,6 +80,7 @@ QString UploadQueueMachine::failureTextFor(int btResult, const QString& fileName
         case kBtAckSuccess:
         case kAckSuccess:
         case kBtExist:
+        case kAlreadySent:
             return QString();
         case kLightFull:
         case kHeavyFull:

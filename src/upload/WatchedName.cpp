@@ -1,5 +1,7 @@
 #include "upload/WatchedName.h"
 
+#include "platform/PrintableText.h"
+
 namespace fv {
 namespace {
 
@@ -37,24 +39,6 @@ int decodeAt(QByteArrayView s, qsizetype pos, char32_t* code) {
     return length;
 }
 
-bool shownEscaped(char32_t c) {
-    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
-    const bool direction = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
-                           c == 0x200E || c == 0x200F || c == 0x061C;
-    const bool lineBreak = c == 0x2028 || c == 0x2029;
-    return control || direction || lineBreak;
-}
-
-void appendEscaped(QString& out, QByteArrayView bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (const char b : bytes) {
-        const auto v = static_cast<unsigned char>(b);
-        out += QLatin1String("\\x");
-        out += QLatin1Char(kHex[v >> 4]);
-        out += QLatin1Char(kHex[v & 0xF]);
-    }
-}
-
 // The largest cut at or before cut that splits no valid UTF-8 sequence.
 qsizetype characterBoundary(QByteArrayView s, qsizetype cut) {
     if (cut >= s.size())
@@ -72,23 +56,7 @@ qsizetype characterBoundary(QByteArrayView s, qsizetype cut) {
 }  // namespace
 
 QString readableName(QByteArrayView raw) {
-    QString out;
-    out.reserve(raw.size());
-    for (qsizetype pos = 0; pos < raw.size();) {
-        char32_t code = 0;
-        const int length = decodeAt(raw, pos, &code);
-        if (length == 0) {
-            appendEscaped(out, raw.sliced(pos, 1));
-            ++pos;
-            continue;
-        }
-        if (shownEscaped(code))
-            appendEscaped(out, raw.sliced(pos, length));
-        else
-            out += QString::fromUcs4(&code, 1);
-        pos += length;
-    }
-    return out;
+    return QString::fromStdString(printableBytes(std::string_view(raw.data(), size_t(raw.size()))));
 }
 
 QByteArray fittedName(QByteArrayView raw, QByteArrayView suffix, qsizetype maxBytes) {

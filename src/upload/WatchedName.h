@@ -11,9 +11,9 @@ namespace fv {
 // The longest name a Linux file system takes, in bytes.
 inline constexpr qsizetype kNameMaxBytes = 255;
 
-// The name as a person may read it: valid UTF-8 as it is; bytes that are no UTF-8, control
-// characters (C0, DEL, C1) and the marks that turn the direction of text (which could dress
-// "evil.exe" up as something else) as \xNN per byte. Never raw control characters on a terminal.
+// The name as a person may read it (see printableBytes): valid UTF-8 as it is; bytes that are
+// no UTF-8, control characters and the marks that turn the direction of text (which could
+// dress "evil.exe" up as something else) escaped. Never raw control characters on a terminal.
 QString readableName(QByteArrayView raw);
 
 // raw with suffix appended, cut so that it fits in maxBytes: the part before the name's last

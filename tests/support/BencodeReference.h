@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,7 +68,7 @@ class BencodeReference {
             infoSeen = true;
             if (value.kind == BValue::Kind::Dict) {
                 infoFound_ = true;
-                bad_ = bad_ || !sortedThroughout(value);
+                bad_ = bad_ || !wellKeyed(value, Place::Info);
                 readInfo(value);
             }
         }
@@ -173,13 +174,37 @@ class BencodeReference {
     }
 
     // ---- the torrent ----
-    static bool sortedThroughout(const BValue& v) {
-        for (size_t i = 1; i < v.keys.size(); ++i)
-            if (!(v.keys[i - 1] < v.keys[i]))
+    // Where a dictionary stands: a v2 file tree is sorted by rule; elsewhere keys may come in
+    // any order, but the same key never twice in a row, and a key the reader acts on only once.
+    enum class Place { Info, Tree, TreeFile, Other };
+
+    static bool wellKeyed(const BValue& v, Place place) {
+        if (v.kind == BValue::Kind::List) {
+            for (const auto& item : v.items)
+                if (!wellKeyed(item, Place::Other))
+                    return false;
+            return true;
+        }
+        if (v.kind != BValue::Kind::Dict)
+            return true;
+        const bool tree = place == Place::Tree || place == Place::TreeFile;
+        std::set<std::string> known;
+        for (size_t i = 0; i < v.keys.size(); ++i) {
+            const std::string& key = v.keys[i];
+            if (i > 0 && (tree ? !(v.keys[i - 1] < key) : v.keys[i - 1] == key))
                 return false;
-        for (const auto& item : v.items)
-            if (!sortedThroughout(item))
+            static const std::set<std::string> kActedOn = {
+                "files", "length", "file tree", "name", "name.utf-8", "path", "path.utf-8"};
+            if (!tree && kActedOn.contains(key) && !known.insert(key).second)
                 return false;
+            Place child = Place::Other;
+            if (place == Place::Info && key == "file tree")
+                child = Place::Tree;
+            else if (place == Place::Tree)
+                child = key.empty() ? Place::TreeFile : Place::Tree;
+            if (!wellKeyed(v.items[i], child))
+                return false;
+        }
         return true;
     }
 

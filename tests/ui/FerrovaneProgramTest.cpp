@@ -6,6 +6,7 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -15,6 +16,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -26,6 +28,7 @@
 #include "platform/FileTypeDefaults.h"
 #include "settings/ConnectionSettings.h"
 #include "settings/SettingsFile.h"
+#include "upload/TaskFile.h"
 
 namespace fv::test {
 namespace {
@@ -154,6 +157,46 @@ TEST_F(FerrovaneProgram, FetchesTheTaskListAndEndsCleanlyOnSigterm) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << log.toStdString();
     EXPECT_FALSE(log.contains("admin:admin")) << "the account never reaches the log";
+}
+
+// The window killed at each step of a send: after its next start the queued file has reached
+// the router once, and no temporary copy is left in the data folder.
+TEST_F(FerrovaneProgram, KilledAtEachStepOfASendTheFileArrivesOnce) {
+    writeSettings();
+    const auto posts = [&] { return requestsWith("fv_uploadbt.cgi") - requestsWith("D_type=3"); };
+    for (const char* point : {"send-marked", "send-answered", "send-chosen"}) {
+        const std::string file = std::string("win-") + point + ".bin";
+        const std::string torrent =
+            "d4:infod6:lengthi1000e4:name" + std::to_string(file.size()) + ":" + file +
+            "12:piece lengthi16384e6:pieces20:" + std::string(20, 'p') + "ee";
+        const QString path = dir.file(QString::fromStdString(file) + ".torrent");
+        ASSERT_TRUE(AtomicFile::write(path, QByteArray::fromStdString(torrent)));
+        ASSERT_TRUE(TaskFile(dir.file("FVTask.xml"))
+                        .save({{QFileInfo(path).fileName(), "in progress", "All", path}}));
+        const size_t before = posts();
+
+        launch(dir.path(), {{QStringLiteral("FV_CRASH_AT"), QString::fromLatin1(point)}});
+        ASSERT_TRUE(program.waitForFinished(20000)) << point;
+        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << point;
+        launch(dir.path());
+        const auto sent = [&] {
+            std::vector<UploadQueueEntry> entries;
+            TaskFile(dir.file("FVTask.xml")).load(&entries);
+            return std::none_of(entries.begin(), entries.end(),
+                                [](const UploadQueueEntry& e) { return e.isWaiting(); });
+        };
+        EXPECT_TRUE(QTest::qWaitFor(sent, 20000)) << point;
+        terminate();
+
+        size_t onRouter = 0;
+        for (const routersim::Task& t : sim.board().tasks())
+            onRouter += t.name == file ? 1 : 0;
+        EXPECT_EQ(onRouter, 1u) << point;
+        EXPECT_EQ(posts() - before, 1u) << point;
+        const QStringList copies = QDir(dir.path()).entryList({"*.torrent"}, QDir::Files);
+        EXPECT_EQ(copies, QStringList{QFileInfo(path).fileName()}) << point;
+        QFile::remove(path);
+    }
 }
 
 // Without a settings file there is no router to ask: no request is even attempted.

@@ -131,7 +131,8 @@ void WatchService::onLook(const std::vector<WatchEvent>& events, int queued) {
 }
 
 void WatchService::transferEnded(const UploadTransfer& sent, int btResult) {
-    const bool taken = btResult == kBtAckSuccess || btResult == kAckSuccess || btResult == kBtExist;
+    const bool taken = btResult == kBtAckSuccess || btResult == kAckSuccess ||
+                       btResult == kBtExist || btResult == kAlreadySent;
     if (!taken || waitingToBeSent_.erase(sent.FullPath) == 0)
         return;
     tell(texts_[Ct::WatchSent].arg(sent.FileName));

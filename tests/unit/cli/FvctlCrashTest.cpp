@@ -5,9 +5,11 @@
 // router; at the end one clean send empties the queue, every queued file is on the router and
 // none was sent more often than the kills of senders can explain.
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QThread>
 
@@ -142,20 +144,25 @@ TEST_F(FvctlCrash, KilledWritersLoseNothingAndSendNothingTwice) {
 
     clock.restart();
     const FvctlResult last = run({"queue", "--send"});
-    // 7: a file whose sender was killed after the router took it is answered "exists".
-    EXPECT_TRUE(last.exitCode == 0 || last.exitCode == 7)
-        << last.exitCode << last.out.toStdString() << last.err.toStdString();
+    // A file whose sender was killed after the router took it is found on the router, not
+    // sent again (which the router would answer with "exists", exit 7).
+    EXPECT_EQ(last.exitCode, 0) << last.out.toStdString() << last.err.toStdString();
     std::cout << "[ crash    ] the closing send took " << clock.elapsed() << " ms\n";
     for (const UploadQueueEntry& e : queueEntries())
         EXPECT_FALSE(e.isWaiting()) << e.FileName.toStdString();
-    int onBoard = 0;
-    for (const std::string& stem : queued) {
+    for (const std::string& stem : queued)
         EXPECT_EQ(onRouter(stem), 1) << stem;
-        onBoard += onRouter(stem);
-    }
-    // A sender killed between the router's answer and its own note of it sends that file
-    // once more (the router answers that it has it); nothing else is sent twice.
-    EXPECT_LE(uploadPosts(), onBoard + senderKills);
+    // Killed at any moment, no sender sent a file twice (some went out before the test saw
+    // them queued, so every task on the router counts), and none left its copy behind.
+    const auto tasks = sim->board().tasks();
+    std::map<std::string, int> perName;
+    for (const routersim::Task& t : tasks)
+        ++perName[t.name];
+    for (const auto& [name, count] : perName)
+        EXPECT_EQ(count, 1) << name;
+    EXPECT_EQ(uploadPosts(), int(tasks.size())) << senderKills << " senders were killed";
+    static const QRegularExpression kCopy(QStringLiteral("^\\d+\\.(torrent|nzb)$"));
+    EXPECT_EQ(QDir(dataFile(QString())).entryList(QDir::Files).filter(kCopy), QStringList());
 }
 
 // A sender killed between creating a lock and writing its holder into it leaves an empty lock

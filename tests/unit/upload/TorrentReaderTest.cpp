@@ -123,8 +123,26 @@ std::vector<LayoutCase> layoutCases() {
          S::Torrent,
          {"ep01.mkv", "ep02.mkv"},
          1},
+        // Older creators wrote keys out of order; the info-hash is over the bytes anyway.
         {"InfoKeysUnsorted",
-         torrentOf("d4:name1:x5:files" + blist({fileDict(bint(1), {"a"})}) + "e"),
+         torrentOf("d4:name1:x5:files" + blist({"d4:pathl1:ae6:lengthi1ee"}) + "e"),
+         S::Torrent,
+         {"a"},
+         1},
+        {"NameTwiceApart",
+         torrentOf("d4:name1:x5:files" + blist({fileDict(bint(1), {"a"})}) + "4:name1:ye"),
+         S::BadInfo,
+         {},
+         0},
+        {"PathTwiceApartInAFile",
+         torrentOf(filesInfo({"d4:pathl1:ae6:lengthi1e4:pathl1:bee"})),
+         S::BadInfo,
+         {},
+         0},
+        {"TreeUnsorted",
+         torrentOf(bdict({{"name", bstr("x")}, {"piece length", bint(16384)}}).substr(0, 1) +
+                   "9:file treed1:b" + treeFile(1) + "1:a" + treeFile(2) + "e" +
+                   bdict({{"name", bstr("x")}, {"piece length", bint(16384)}}).substr(1)),
          S::BadInfo,
          {},
          0},
@@ -373,13 +391,13 @@ TEST(UnsafeTorrent, MessageEscapesWhatATerminalWouldObey) {
     } cases[] = {
         {"../x", "../x"},
         {"a\x1b[31mb", "a\\x1b[31mb"},
-        {"a\nb\tc", "a\\x0ab\\x09c"},
+        {"a\nb\tc", "a\\nb\\tc"},
         {std::string("nul\0", 4), "nul\\x00"},
         {"del\x7f", "del\\x7f"},
         {"back\\slash", "back\\\\slash"},
         {"c1\xC2\x9B"
          "31m",
-         "c1\\xc2\\x9b31m"},
+         "c1\\x9b31m"},
         {"caf\xC3\xA9", "caf\xC3\xA9"},
     };
     for (const auto& c : cases)

@@ -163,6 +163,23 @@ TEST(TaskFileText, AwkwardNamesSurviveTheRoundTrip) {
         EXPECT_EQ(out[i], in[i]) << in[i].FileName.toStdString();
 }
 
+// The sending mark is kept only while it is set, so a file written by this client stays the
+// plain four-element one until a send is under way.
+TEST(TaskFileText, SendingMarkRoundTripsAndIsLeftOutWhenUnset) {
+    UploadQueueEntry sending{"a.torrent", "in progress", "All", "/p/a.torrent"};
+    sending.sendingAs = "12345.torrent";
+    const UploadQueueEntry plain{"b.nzb", "in progress", "All", "/p/b.nzb"};
+    const QByteArray bytes = TaskFile::serialize({sending, plain});
+    std::vector<UploadQueueEntry> out;
+    ASSERT_TRUE(TaskFile::parse(bytes, &out));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].sendingAs, "12345.torrent");
+    EXPECT_TRUE(out[1].sendingAs.isEmpty());
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    EXPECT_EQ(text.count(QStringLiteral("<Sending>")), 1);
+}
+
 // A hand-edited FVTask.xml: a path with a comment or a CDATA section inside is read whole.
 TEST(TaskFileText, ValuesSplitByCommentsOrCdataReadWhole) {
     const QByteArray edited =

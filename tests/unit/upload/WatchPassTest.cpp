@@ -329,7 +329,7 @@ TEST_F(WatchPassFixture, FilesOfAnyNameAreTakenOrSetAsideAndToldReadably) {
          true,
          {},
          {"two\nlines.torrent"},
-         "two\\x0alines.torrent: queued"},
+         "two\\nlines.torrent: queued"},
         {"255 bytes",
          longStem + ".torrent",
          false,
