@@ -12,6 +12,7 @@
 #include "cli/LocalQueue.h"
 #include "cli/UploadAnswer.h"
 #include "platform/AppPaths.h"
+#include "upload/BtAnswer.h"
 #include "upload/FileSelectionModel.h"
 
 namespace fv::cli {
@@ -146,7 +147,8 @@ int AddCommand::reportUnsent(const LocalQueue& queue, const UploadQueueEntry& ow
     return exitCode == kExitOk ? kExitOffline : exitCode;
 }
 
-int AddCommand::sendQueue(CliSession& session, const UploadQueueEntry* own, CliOutput& io) {
+int AddCommand::sendQueue(CliSession& session, const UploadQueueEntry* own, CliOutput& io,
+                          std::vector<UploadTransfer>* refused) {
     LocalQueue queue(session.core());
     int exitCode = kExitOk;
     bool ownSent = false;
@@ -156,7 +158,10 @@ int AddCommand::sendQueue(CliSession& session, const UploadQueueEntry* own, CliO
         QString text = QStringLiteral("%1: %2").arg(s.info.FileName, answer.word);
         if (!answer.message.isEmpty())
             text += QStringLiteral(" - ") + answer.message;
-        if (!answer.sent)
+        const bool setAside = refused && refusesTheFile(s.info.BtResult);
+        if (setAside)
+            refused->push_back(s.info);
+        else if (!answer.sent)
             text += QStringLiteral(" (still queued for the next send)");
         io.line(text);
         const bool isOwn =

@@ -4,10 +4,13 @@
 // queued for the next send by fvctl or the window.
 #pragma once
 
+#include <vector>
+
 #include <QString>
 
 #include "cli/CliCommand.h"
 #include "upload/UploadQueueEntry.h"
+#include "upload/UploadTransfer.h"
 
 namespace fv::cli {
 
@@ -26,7 +29,10 @@ class AddCommand final : public CliCommand {
 
     // Sends waiting entries up to `own` (every waiting one when null) and reports them;
     // shared with "fvctl queue --send".
-    static int sendQueue(CliSession& session, const UploadQueueEntry* own, CliOutput& io);
+    // refused: when given, the entries whose file was refused are put there instead of being
+    // said to stay queued (a watcher sets them aside).
+    static int sendQueue(CliSession& session, const UploadQueueEntry* own, CliOutput& io,
+                         std::vector<UploadTransfer>* refused = nullptr);
 
   private:
     static void dropSentCopy(CliSession& session, const QString& path);

@@ -56,6 +56,22 @@ bool LocalQueue::remove(int index) {
                [&](const UploadQueueEntry& e) { return e.sameFile(gone); });
 }
 
+bool LocalQueue::drop(const UploadTransfer& sent) {
+    const UploadQueueEntry gone{sent.FileName, sent.Status, sent.Checked, sent.FullPath};
+    bool dropped = false;
+    TaskFile(AppPaths::taskFilePath()).update({}, [&](std::vector<UploadQueueEntry>& onDisk) {
+        const auto it = std::find_if(onDisk.begin(), onDisk.end(), [&](const auto& e) {
+            return e.isWaiting() && e.sameFile(gone);
+        });
+        if (it == onDisk.end())
+            return false;
+        onDisk.erase(it);
+        dropped = true;
+        return true;
+    });
+    return dropped;
+}
+
 bool LocalQueue::sendOne(std::vector<SentEntry>& sent) {
     const uint64_t before = queue_.transfersFinished();
     // The core's runner does the transfer in place, so the step returns with its answer.

@@ -43,6 +43,8 @@ class LocalQueue {
     // Deletes the entry at this position of entries() as the window's Delete does; false
     // when there is no such entry.
     bool remove(int index);
+    // Takes the waiting entry a transfer stood for out of the file; false when it is gone.
+    static bool drop(const UploadTransfer& sent);
 
     bool halted() const { return queue_.halted(); }
     // The last send() stopped because another process (the window) was sending.

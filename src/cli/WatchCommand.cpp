@@ -14,9 +14,11 @@
 #include "cli/CliSession.h"
 #include "cli/LocalQueue.h"
 #include "platform/AppPaths.h"
+#include "platform/DebugLog.h"
 #include "platform/QuitOnSignals.h"
 #include "settings/WatchSettings.h"
 #include "upload/FolderWatcher.h"
+#include "upload/WatchPass.h"
 
 namespace fv::cli {
 namespace {
@@ -36,19 +38,44 @@ bool anyWaiting() {
                        [](const UploadQueueEntry& e) { return e.isWaiting(); });
 }
 
+// No one is there to press Retry: a file the router refuses (or that cannot be sent at all) is
+// taken out of the queue and said, its watched copy put back beside where it came from, and
+// the files behind it go on.
+void setAside(const UploadTransfer& refused, CliOutput& io) {
+    QString why;
+    const QString kept = WatchPass::keepRefused(AppPaths::dataFolder() + QStringLiteral("watched/"),
+                                                refused.FullPath, &why);
+    if (!LocalQueue::drop(refused))
+        return;
+    QString text = QStringLiteral("%1: set aside, the files behind it go on").arg(refused.FileName);
+    if (!kept.isEmpty())
+        text += QStringLiteral("; kept as %1").arg(kept);
+    else if (!why.isEmpty())
+        text += QStringLiteral("; its copy could not be kept (%1)").arg(why);
+    DebugLog::write("Watch: " + text);
+    io.error(text);
+}
+
 // Sends what waits with a fresh session each time, so a halt of the last round (the router
 // away) does not hold this one.
 void sendWaiting(CliOutput& io) {
-    if (!anyWaiting())
-        return;
-    CliSession session;
-    QString error;
-    if (!session.load(&error)) {
-        io.error(error);
-        return;
+    // One round per refused file; the bound only guards against a queue that refills as fast.
+    constexpr int kMaxRounds = 1000;
+    for (int round = 0; round < kMaxRounds && anyWaiting(); ++round) {
+        CliSession session;
+        QString error;
+        if (!session.load(&error)) {
+            io.error(error);
+            return;
+        }
+        std::vector<UploadTransfer> refused;
+        AddCommand::sendQueue(session, nullptr, io, &refused);
+        io.flush();
+        if (refused.empty())
+            return;
+        for (const UploadTransfer& r : refused)
+            setAside(r, io);
     }
-    AddCommand::sendQueue(session, nullptr, io);
-    io.flush();
 }
 
 int envMs(const char* name, int fallback) {

@@ -34,4 +34,11 @@ enum BtAnswerCode : int {
 
 int classifyUploadAnswer(std::string_view reply);
 
+// The file itself is refused (by the router, or before sending): sending it again changes
+// nothing until someone does something about it.
+inline bool refusesTheFile(int btResult) {
+    return btResult == kAckFail || btResult == kTooLarge || btResult == kUnreadable ||
+           btResult == kNotUploadable;
+}
+
 }  // namespace fv

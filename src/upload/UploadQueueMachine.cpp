@@ -410,8 +410,7 @@ QueueOutcome UploadQueueMachine::transferEnded(int btResult) {
     if (!failure.isEmpty()) {
         // Nothing is counted down: nothing is sent until the user or the router's return
         // restarts the queue.
-        const bool refused = btResult == kAckFail || btResult == kTooLarge ||
-                             btResult == kUnreadable || btResult == kNotUploadable;
+        const bool refused = refusesTheFile(btResult);
         out.merge(fail(failure, refused));
         out.countdownTimer.enabled = false;
         out.countdownLine.shown = false;

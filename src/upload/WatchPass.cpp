@@ -415,6 +415,47 @@ void WatchPass::declineChoice(const QString& spoolPath) {
     declined_.insert(QFileInfo(spoolPath).path() + u'/');
 }
 
+QString WatchPass::keepRefused(const QString& spoolFolder, const QString& queuedPath,
+                               QString* why) {
+    const QString prefix = QDir(spoolFolder).absolutePath() + u'/';
+    if (!QFileInfo(queuedPath).absoluteFilePath().startsWith(prefix))
+        return {};
+    QByteArray source;
+    const QString spoolDir = QFileInfo(queuedPath).absolutePath() + u'/';
+    if (!AtomicFile::read(spoolDir + kQueuedMark, &source, 8192) || !source.contains('/'))
+        return {};
+    const WatchedRead copy = readWatchedFile(QFile::encodeName(queuedPath), kWatchedFileMaxBytes);
+    if (copy.outcome != WatchedRead::Outcome::Read) {
+        *why = copy.what.isEmpty() ? QStringLiteral("the queued copy cannot be read") : copy.what;
+        return {};
+    }
+    const qsizetype slash = source.lastIndexOf('/');
+    const QByteArray dir = source.left(slash + 1);
+    const QByteArray name = source.mid(slash + 1);
+    for (int n = 0; n < 1000; ++n) {
+        const QByteArray suffix =
+            n == 0 ? QByteArray(".refused") : QByteArray(".refused.") + QByteArray::number(n);
+        const QByteArray target = dir + fittedName(name, suffix);
+        const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0) {
+            *why = systemReason(errno);
+            return {};
+        }
+        const bool whole = ::write(fd, copy.bytes.constData(), size_t(copy.bytes.size())) ==
+                           ssize_t(copy.bytes.size());
+        ::close(fd);
+        if (whole)
+            return readableName(target);
+        *why = systemReason(errno);
+        ::unlink(target.constData());
+        return {};
+    }
+    *why = QStringLiteral("no free name");
+    return {};
+}
+
 void WatchPass::sweepSpool(qint64 olderThanMs) {
     std::vector<UploadQueueEntry> entries;
     TaskFile(options_.taskFilePath).load(&entries);

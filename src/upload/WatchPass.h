@@ -64,6 +64,11 @@ class WatchPass {
     // Removes queued copies no queue entry names any more, once their file left its folder.
     static constexpr qint64 kSpoolKeepMs = qint64(10) * 60 * 1000;
     void sweepSpool(qint64 olderThanMs = kSpoolKeepMs);
+    // A queued copy the router refused, put back beside the file it came from as
+    // "NAME.refused", where the person who dropped it looks (when the folder deletes what it
+    // queued, the copy is all that is left). The readable path it took; empty when queuedPath
+    // is no copy of a watched file, or it cannot be put back (*why says why).
+    static QString keepRefused(const QString& spoolFolder, const QString& queuedPath, QString* why);
     // A file of a "choose" folder the user left without queuing is not offered again until
     // it changes.
     void declineChoice(const QString& spoolPath);

@@ -177,6 +177,28 @@ TEST_F(FvctlWatch, DamagedAndRepeatedFilesAreSetAsideWithTheReason) {
     refuse(false);
 }
 
+// A file the router refuses holds no headless watcher up: it leaves the queue, said with its
+// reason, a copy of it waits where it was dropped, and the files behind it go on.
+TEST_F(FvctlWatch, ARefusedFileIsSetAsideAndTheRestGoOn) {
+    watchFolder();
+    QFile refused(folder + "/a-nameless.torrent");  // the router refuses a torrent without a name
+    ASSERT_TRUE(refused.open(QIODevice::WriteOnly));
+    refused.write("d4:infod6:lengthi10eee");
+    refused.close();
+    drop("b-good");
+    const FvctlResult r = run({"watch", "--once"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.err.contains("a-nameless.torrent: set aside, the files behind it go on; kept as " +
+                       folder + "/a-nameless.torrent.refused"))
+        << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(onRouter("b-good"), 1);
+    for (const UploadQueueEntry& e : queueEntries())
+        EXPECT_FALSE(e.isWaiting()) << e.FileName.toStdString();
+    EXPECT_EQ(namesIn(), QStringList{"a-nameless.torrent.refused"});
+    EXPECT_EQ(namesIn("/added"), (QStringList{"a-nameless.torrent", "b-good.torrent"}));
+}
+
 // A name that is no UTF-8 or holds an escape sequence is set aside like any other and shown
 // escaped; a link to /dev/zero is neither read (it was, until the memory ran out) nor moved,
 // and said once per run.
