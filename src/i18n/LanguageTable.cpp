@@ -224,6 +224,7 @@ const LanguageStep kFileSelection[] = {
     text("ListView_BtSelect->Column[2]->Caption", "File Size"),
     message("FormBtSelectMsg0"),
     message("FormBtSelectMsg1"),
+    message("FormBtSelectUnsafePath"),
     copy("ChkBoxSelectAll_BtSelect", "Lab_BoxSelectAll_BtSelect"),
     text("ListView_BtSelect->Column[0]->Caption", "ID", "lab_BtSelectListViewTitleID"),
     text("ListView_BtSelect->Column[1]->Caption", "File Name", "lab_BtSelectListViewTitleFileName"),

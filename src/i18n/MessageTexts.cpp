@@ -49,6 +49,8 @@ constexpr const char kFormSetupMsg18[] = "Maybe,you Should update to latest on t
 constexpr const char kFormSetupMsg19[] = "maybe wrong Auth. Method/Port.";
 constexpr const char kFormBtSelectMsg0[] = "Bt Select";
 constexpr const char kFormBtSelectMsg1[] = "Wrong Format of Bt File.";
+constexpr const char kFormBtSelectUnsafePath[] =
+    "The torrent names a file outside its folder, so it is not sent: %1";
 constexpr const char kFormProgressMsg0[] = "connecting";
 constexpr const char kFormUpdateMag0[] = "Checking version";
 constexpr const char kFormUpdateMag1[] = "Downloading";
@@ -69,7 +71,7 @@ constexpr const char kFormMainUploadNotUnderstood[] =
 constexpr const char kFormMainUploadTooLarge[] = "FAIL:%1 is too large to send (more than 64 MB).";
 constexpr const char kFormMainUploadUnreadable[] = "FAIL:%1 cannot be read.";
 constexpr const char kFormMainUploadNotTorrent[] =
-    "FAIL:%1 is neither a torrent nor an NZB document; nothing was sent.";
+    "FAIL:%1 is neither a torrent nor an NZB document.";
 constexpr const char kFormShareMsg1[] = "No program on this computer can open %1.";
 constexpr const char kFormShareMsg2[] = "%1 could not be opened.";
 
@@ -112,6 +114,7 @@ constexpr std::array<MessageTexts::Entry, MessageTexts::kCount> kTable = {{
     {"FormSetupMsg19", Msg::FormSetupMsg19, kFormSetupMsg19},
     {"FormBtSelectMsg0", Msg::FormBtSelectMsg0, kFormBtSelectMsg0},
     {"FormBtSelectMsg1", Msg::FormBtSelectMsg1, kFormBtSelectMsg1},
+    {"FormBtSelectUnsafePath", Msg::FormBtSelectUnsafePath, kFormBtSelectUnsafePath},
     {"FormProgressMsg0", Msg::FormProgressMsg0, kFormProgressMsg0},
     {"FormUpdateMag0", Msg::FormUpdateMag0, kFormUpdateMag0},
     {"FormUpdateMag1", Msg::FormUpdateMag1, kFormUpdateMag1},

@@ -51,6 +51,7 @@ enum class Msg : int {
     FormSetupMsg19,
     FormBtSelectMsg0,
     FormBtSelectMsg1,
+    FormBtSelectUnsafePath,
     FormProgressMsg0,
     FormUpdateMag0,
     FormUpdateMag1,
@@ -74,7 +75,7 @@ enum class Msg : int {
 
 class MessageTexts {
   public:
-    static constexpr int kCount = 53;
+    static constexpr int kCount = 54;
 
     struct Entry {
         const char* key;  // the language file's key

@@ -62,7 +62,8 @@ FileSelectionModel::FileSelectionModel(const QString& fullPath, const TorrentRea
     formatError_ = read.status != 0 ||
                    (!nzb_ && (read.entries.empty() || read.structure != TorrentStructure::Torrent));
     if (read.status == 0 && !nzb_ && read.unsafePath)
-        refusal_ = QString::fromStdString(unsafePathMessage(*read.unsafePath));
+        refusal_ = texts[Msg::FormBtSelectUnsafePath].arg(
+            u'"' + QString::fromStdString(escapedPath(read.unsafePath->path)) + u'"');
     if (read.status == 0 && !nzb_ && read.structure != TorrentStructure::Torrent)
         DebugLog::write(QStringLiteral("FileSelectionModel: %1 is not a torrent (%2)")
                             .arg(fileName_, refusal_.isEmpty()

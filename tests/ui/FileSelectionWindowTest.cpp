@@ -287,6 +287,29 @@ TEST_F(BtSelectWindow, DamagedTorrentShowsFormatErrorAndQueuesNothing) {
     EXPECT_TRUE(gone(w));
 }
 
+// A torrent naming a file outside its folder lists nothing, says why where the list would be,
+// whole and with its controls escaped, and OK queues nothing.
+TEST_F(BtSelectWindow, UnsafeTorrentShowsItsReasonWholeAndQueuesNothing) {
+    TorrentReadResult read;
+    read.status = 0;
+    read.structure = TorrentStructure::UnsafePath;
+    read.unsafePath =
+        UnsafeTorrentPath{UnsafePathKind::DotElement, UnsafePathSource::Path, "../../.bashrc\x1b"};
+    QPointer<FileSelectionWindow> w = open(read, "/d/evil.torrent");
+    auto* reason = child<QLabel>(w, "LabRefusal_BtSelect");
+    ASSERT_NE(reason, nullptr);
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_EQ(reason->text(),
+              "The torrent names a file outside its folder, so it is not sent: "
+              "\"../../.bashrc\\x1b\"");
+    EXPECT_GE(reason->width(),
+              reason->fontMetrics().horizontalAdvance(QStringLiteral("outside its folder")));
+    EXPECT_EQ(view(w)->model()->rowCount(), 0);
+    click(w, "BtnSelect_BtSelect");
+    EXPECT_TRUE(appended_.empty());
+    EXPECT_TRUE(gone(w));
+}
+
 TEST_F(BtSelectWindow, SeveralWindowsOpenAtOnceAndCancelQueuesNothing) {
     QPointer<FileSelectionWindow> a = open(torrentWithPaths({{"a.mkv", 1}}), "/d/a.torrent");
     QPointer<FileSelectionWindow> b = open(torrentWithPaths({{"b.mkv", 1}}), "/d/b.torrent");

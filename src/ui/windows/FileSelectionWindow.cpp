@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "i18n/ClientTexts.h"
@@ -110,6 +111,22 @@ QLabel* FileSelectionWindow::label(const QString& objectName, const QString& tex
     return l;
 }
 
+// A refused torrent lists nothing; the reason takes the list's place whole, where the title
+// would have to cut it.
+void FileSelectionWindow::showRefusal() {
+    if (model_.refusal().isEmpty())
+        return;
+    auto* reason = new QLabel(model_.refusal(), view_->viewport());
+    reason->setObjectName("LabRefusal_BtSelect");
+    reason->setTextFormat(Qt::PlainText);
+    reason->setWordWrap(true);
+    reason->setAlignment(Qt::AlignCenter);
+    reason->setStyleSheet(QStringLiteral("color: %1;").arg(Skin::warning().name()));
+    auto* layout = new QVBoxLayout(view_->viewport());
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(reason);
+}
+
 void FileSelectionWindow::buildWidgets() {
     title_ = label("LabFileName_BtSelect", model_.title(), QRect(16, 8, 420, 24));
     title_->setStyleSheet("color: white; font-weight: bold;");
@@ -163,6 +180,7 @@ void FileSelectionWindow::buildWidgets() {
     connect(view_, &QTreeView::collapsed, this,
             [this](const QModelIndex& i) { expanded_.erase(items_->nodeOf(i)); });
     connect(items_, &FileChoiceItemModel::choiceChanged, this, &FileSelectionWindow::showChoice);
+    showRefusal();
     if (items_->rowCount() > 0)
         view_->setCurrentIndex(items_->index(0, 0));
 

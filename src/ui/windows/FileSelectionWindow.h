@@ -89,6 +89,7 @@ class FileSelectionWindow : public QWidget {
     void buildKeys();
     void buildKindMenu();
     QLabel* label(const QString& objectName, const QString& text, QRect geometry);
+    void showRefusal();
     void layoutForSize();
     void placeColumns();
     void showChoice();  // "Select All", the footer
