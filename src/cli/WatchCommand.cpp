@@ -78,6 +78,8 @@ void sendWaiting(CliOutput& io) {
     }
 }
 
+constexpr int kLinkPollMs = 250;
+
 int envMs(const char* name, int fallback) {
     bool ok = false;
     const int v = qEnvironmentVariableIntValue(name, &ok);
@@ -110,6 +112,7 @@ int WatchCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
     options.pass.fetchLink = [](const QString& link) {
         return fetchLinkAndWait({}, link, [] { return QuitOnSignals::signalled(); });
     };
+    options.pass.linksInBackground = true;
     bool sendDue = true;
     const auto tell = [&](const std::vector<WatchEvent>& events, int queued) {
         for (const WatchEvent& e : events)
@@ -127,14 +130,21 @@ int WatchCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
                            "watch.add=PATH\" (or watch.downloads=1)"));
     if (once) {
         // Two looks the quiet time apart: only files that kept still between them are taken.
+        // Links go on being resolved while the other files are looked at; the run ends when
+        // the last one is in.
         WatchPass pass(options.pass);
-        for (int look = 0; look < 2; ++look) {
-            if (look == 1)
-                QThread::msleep(ulong(options.pass.quietMs));
+        QuitOnSignals quit([](int) {});
+        for (int look = 0;; ++look) {
+            if (look > 0)
+                QThread::msleep(ulong(look == 1 ? options.pass.quietMs : kLinkPollMs));
             for (const WatchFolder& f : settings.active()) {
                 const WatchPass::Result r = pass.run(f);
                 tell(r.events, r.queued);
             }
+            if (look == 1)
+                sendWaiting(io);  // what is in goes now, not after the slowest link
+            if (look >= 1 && (!pass.linksPending() || QuitOnSignals::signalled()))
+                break;
         }
         sendWaiting(io);
         return kExitOk;

@@ -52,6 +52,10 @@ QString watchEventText(const WatchEvent& e) {
                        "%1: magnet links are not resolved here; the file stays in the "
                        "folder")
                 .arg(e.fileName);
+        case Kind::ResolvingLink:
+            return QStringLiteral(
+                       "%1: resolving its magnet link; the folder's other files go on meanwhile")
+                .arg(e.fileName);
         case Kind::ChoiceNeeded:
             return QStringLiteral("%1: choose the files to download").arg(e.fileName);
     }

@@ -18,6 +18,7 @@ struct WatchEvent {
         QueueNotWritten,  // the queue file could not take the entry; the file stays
         LeaveFailed,      // queued, but the file could not be moved or deleted (detail)
         WaitsForLinks,    // a .magnet file stays: this watcher resolves no links
+        ResolvingLink,    // a .magnet file's link is being resolved; the other files go on
         ChoiceNeeded,     // the file choice opens for spoolPath (a folder of "choose")
     };
     WatchEvent(Kind kind, QString folder, QString fileName = {},

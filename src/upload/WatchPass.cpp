@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -173,6 +174,7 @@ WatchPass::Result WatchPass::run(const WatchFolder& folder) {
         present.insert(keyOf(name));
         look(folder, name, result);
     }
+    dropUnclaimedLinks(folder.path);
     tracker.forgetOthers(present);
     return result;
 }
@@ -316,7 +318,11 @@ bool WatchPass::resolveMagnet(const WatchFolder& folder, const QByteArray& name,
     }
     auto known = resolvedMagnets_.find(spoolDir);
     if (known == resolvedMagnets_.end()) {
-        FetchedLink fetched = options_.fetchLink(magnetLinkOf(view(bytes)));
+        std::optional<FetchedLink> done =
+            fetchOrPoll(folder, name, spoolDir, magnetLinkOf(view(bytes)), result);
+        if (!done)
+            return false;
+        FetchedLink fetched = std::move(*done);
         if (fetched.stopped)
             return false;
         if (!fetched.resolved()) {
@@ -329,6 +335,45 @@ bool WatchPass::resolveMagnet(const WatchFolder& folder, const QByteArray& name,
     bytes = fetched.bytes;
     queuedName = fetched.fileName;
     return true;
+}
+
+void WatchPass::dropUnclaimedLinks(const QString& folder) {
+    for (auto it = linkJobs_.begin(); it != linkJobs_.end();) {
+        LinkJob& job = it->second;
+        if (job.folder != folder) {
+            ++it;
+            continue;
+        }
+        const bool unclaimed = !job.polled && job.result.wait_for(std::chrono::seconds(0)) ==
+                                                  std::future_status::ready;
+        job.polled = false;
+        it = unclaimed ? linkJobs_.erase(it) : std::next(it);
+    }
+}
+
+std::optional<FetchedLink> WatchPass::fetchOrPoll(const WatchFolder& folder, const QByteArray& name,
+                                                  const QString& spoolDir, const QString& link,
+                                                  Result& result) {
+    if (!options_.linksInBackground)
+        return options_.fetchLink(link);
+    auto job = linkJobs_.find(spoolDir);
+    if (job == linkJobs_.end()) {
+        auto fetch = [fetch = options_.fetchLink, link] { return fetch(link); };
+        linkJobs_.emplace(spoolDir,
+                          LinkJob{folder.path, std::async(std::launch::async, fetch), true});
+        result.events.emplace_back(WatchEvent::Kind::ResolvingLink, folder.path,
+                                   readableName(name));
+        result.unsettled = true;  // looked at again soon, to take the result
+        return std::nullopt;
+    }
+    job->second.polled = true;
+    if (job->second.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        result.unsettled = true;
+        return std::nullopt;
+    }
+    FetchedLink fetched = job->second.result.get();
+    linkJobs_.erase(job);
+    return fetched;
 }
 
 bool WatchPass::leave(const WatchFolder& folder, const QByteArray& name, WatchEvent& event) {

@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -46,6 +47,10 @@ class WatchPass {
         bool interactiveChoice = false;
         // Where the folders' locks are kept; the task file's folder's "locks/" when empty.
         QString lockFolder;
+        // fetchLink runs on a thread of its own while the looks go on with the folder's other
+        // files (a link nobody seeds takes the whole link time-out); a later look takes its
+        // result. Off, a look waits for it.
+        bool linksInBackground = false;
     };
 
     explicit WatchPass(Options options);
@@ -57,6 +62,8 @@ class WatchPass {
         int queued = 0;
     };
     Result run(const WatchFolder& folder);
+    // Links being resolved in the background whose result no look has taken yet.
+    bool linksPending() const { return !linkJobs_.empty(); }
 
     // The name of a file's queued copy's folder: one file in one folder, as it is now.
     static QString spoolKey(const QString& folder, const QByteArray& name, const QByteArray& bytes,
@@ -87,6 +94,10 @@ class WatchPass {
     bool resolveMagnet(const WatchFolder& folder, const QByteArray& name, const QString& spoolDir,
                        QByteArray& bytes, QString& queuedName, Result& result);
     std::set<QByteArray> queuedIdentities(const std::vector<UploadQueueEntry>& entries);
+    // The link's result, now or (in the background) once a later look finds it done.
+    std::optional<FetchedLink> fetchOrPoll(const WatchFolder& folder, const QByteArray& name,
+                                           const QString& spoolDir, const QString& link,
+                                           Result& result);
 
     Options options_;
     std::map<QString, SettleTracker> settle_;  // per folder
@@ -96,6 +107,15 @@ class WatchPass {
     // Magnets resolved but not yet queued (their choice is open), by their copy's folder: a
     // later look does not fetch them again.
     std::map<QString, FetchedLink> resolvedMagnets_;
+    // Links being resolved in the background, by their copy's folder.
+    struct LinkJob {
+        QString folder;
+        std::future<FetchedLink> result;
+        bool polled = false;  // asked for by the look under way
+    };
+    std::map<QString, LinkJob> linkJobs_;
+    // A job whose file left its folder meanwhile has no one to take it: it goes.
+    void dropUnclaimedLinks(const QString& folder);
     std::map<QString, std::pair<qint64, QByteArray>> identityCache_;  // path -> (mtime, id)
 };
 

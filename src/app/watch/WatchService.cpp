@@ -42,6 +42,7 @@ WatchService::WatchService(ClientCore& core, Hooks hooks, QString settingsPath)
                               stopping = stopping_](const QString& link) {
         return fetchLinkAndWait(links, link, [stopping] { return stopping->load(); });
     };
+    options.pass.linksInBackground = true;
     const std::vector<WatchFolder> folders = settings_.active();
     QMetaObject::invokeMethod(threadContext_, [this, options, folders] {
         watcher_ =
@@ -118,6 +119,7 @@ void WatchService::onLook(const std::vector<WatchEvent>& events, int queued) {
             case Kind::QueueNotWritten:
             case Kind::LeaveFailed:
             case Kind::WaitsForLinks:
+            case Kind::ResolvingLink:
                 if (hooks_.status)
                     hooks_.status(watchEventText(e));
                 break;

@@ -11,12 +11,14 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <random>
 #include <set>
 
@@ -279,6 +281,39 @@ TEST_F(FvctlWatch, MagnetFilesAreResolvedAndTheirTorrentSent) {
     EXPECT_EQ(namesIn(), QStringList{"nobody.magnet.invalid"});
     EXPECT_TRUE(QDir(dataFile("links")).entryList(QDir::Files).isEmpty())
         << "the resolved file is not left in the data folder";
+}
+
+// A .magnet nobody seeds takes the whole link time-out; the folder's other files do not wait
+// for it, and the watcher says what it is waiting for.
+TEST_F(FvctlWatch, ADeadLinkHoldsUpNoOtherFile) {
+    environment.emplace_back("FV_MAGNET_LISTEN", "127.0.0.1");
+    QFile settings(dataFile("FVLinks.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"settings":{"useDht":false,"timeoutSeconds":6}})");
+    settings.close();
+    QFile dead(folder + "/a-nobody.magnet");
+    ASSERT_TRUE(dead.open(QIODevice::WriteOnly));
+    dead.write("magnet:?xt=urn:btih:" + QByteArray(40, '7') + "&dn=Nobody&x.pe=127.0.0.1:9\n");
+    dead.close();
+    drop("b-film");
+    watchFolder();
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto watcher = start({"watch", "--once"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onRouter("b-film") == 1; }, 15000));
+    const qint64 torrentAfter = clock.elapsed();
+    ASSERT_TRUE(watcher->waitForFinished(30000));
+    const qint64 linkAfter = clock.elapsed();
+    std::cout << "[ watch    ] the torrent reached the router after " << torrentAfter
+              << " ms, the dead link was given up after " << linkAfter << " ms\n";
+    EXPECT_LT(torrentAfter, 4000) << "the torrent waited for the link";
+    EXPECT_GE(linkAfter, 5000) << "the link had its whole time-out";
+    const QString err = QString::fromUtf8(watcher->readAllStandardError());
+    EXPECT_TRUE(err.contains("a-nobody.magnet: resolving its magnet link")) << err.toStdString();
+    EXPECT_TRUE(err.contains("a-nobody.magnet: not queued, its magnet link could not be resolved"))
+        << err.toStdString();
+    EXPECT_EQ(namesIn(), QStringList{"a-nobody.magnet.invalid"});
 }
 
 }  // namespace
