@@ -14,6 +14,7 @@
 #include "platform/AppPaths.h"
 #include "upload/BtAnswer.h"
 #include "upload/FileSelectionModel.h"
+#include "upload/FileUpload.h"
 
 namespace fv::cli {
 
@@ -80,9 +81,26 @@ int AddCommand::chooseEntry(const QCommandLineParser& parser, const QString& pat
         io.error(QStringLiteral("no file of the torrent is chosen; choose with --files"));
         return kExitBadInput;
     }
+    if (!FileUpload::choiceFits(*checked)) {
+        io.error(QStringLiteral("%1: a choice of %2 files is more than the router takes in one "
+                                "request (8 KB); choose all (--files all) or fewer (--only)")
+                     .arg(model.fileName())
+                     .arg(model.chosenCount()));
+        return kExitBadInput;
+    }
     entry =
         UploadQueueEntry{model.fileName(), UploadQueueEntry::kWaiting, *checked, model.fullPath()};
     return kExitOk;
+}
+
+// A choice of thousands of IDs is said by its size and ends, not printed whole.
+QString AddCommand::choiceSummary(const QString& checked) {
+    constexpr qsizetype kShownWhole = 60;
+    if (checked.size() <= kShownWhole)
+        return checked;
+    const QStringList ids = checked.split(u',');
+    return QStringLiteral("%1 files: %2, %3, ... %4")
+        .arg(QString::number(ids.size()), ids.value(0), ids.value(1), ids.value(ids.size() - 1));
 }
 
 int AddCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
@@ -115,7 +133,7 @@ int AddCommand::execute(const QCommandLineParser& parser, CliOutput& io) {
             QStringLiteral("the queue file cannot be written: %1").arg(AppPaths::taskFilePath()));
         return kExitLocalFiles;
     }
-    io.line(QStringLiteral("%1: queued (%2)").arg(entry.FileName, entry.Checked));
+    io.line(QStringLiteral("%1: queued (%2)").arg(entry.FileName, choiceSummary(entry.Checked)));
     const int sent = sendQueue(session, &entry, io);
     if (link)
         dropSentCopy(session, path);

@@ -31,6 +31,7 @@ class AddCommand final : public CliCommand {
     // shared with "fvctl queue --send".
     // refused: when given, the entries whose file was refused are put there instead of being
     // said to stay queued (a watcher sets them aside).
+    static QString choiceSummary(const QString& checked);
     static int sendQueue(CliSession& session, const UploadQueueEntry* own, CliOutput& io,
                          std::vector<UploadTransfer>* refused = nullptr);
 

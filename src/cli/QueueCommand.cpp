@@ -35,7 +35,8 @@ void asText(const std::vector<UploadQueueEntry>& entries, CliOutput& io) {
         const auto& e = entries[i];
         io.line(QStringLiteral("%1  %2  %3  %4  %5")
                     .arg(QString::number(i).rightJustified(3), e.Status.leftJustified(12),
-                         e.Checked.leftJustified(8), e.FileName, e.FullPath));
+                         AddCommand::choiceSummary(e.Checked).leftJustified(8), e.FileName,
+                         e.FullPath));
     }
 }
 

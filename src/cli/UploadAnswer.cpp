@@ -33,6 +33,10 @@ UploadAnswer UploadAnswer::of(int btResult, bool fileMissing, const MessageTexts
             return {QStringLiteral("file cannot be read"), removeHint, false, kExitBadInput};
         case kNotUploadable:
             return {QStringLiteral("not a torrent or NZB file"), removeHint, false, kExitBadInput};
+        case kChoiceRefused:
+            return {QStringLiteral("choice of files refused"),
+                    UploadQueueMachine::failureTextFor(btResult, fileName, texts), false,
+                    kExitUploadFailed};
         case kAckFail:
             return {QStringLiteral("refused"),
                     UploadQueueMachine::failureTextFor(btResult, fileName, texts), false,

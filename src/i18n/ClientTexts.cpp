@@ -164,6 +164,11 @@ constexpr ClientTexts::Entry kTable[] = {
     {"FormBtSelectKindArchives", Ct::ChoiceKindArchives, "Archives"},
     {"FormBtSelectKindImages", Ct::ChoiceKindImages, "Images"},
     {"FormBtSelectKindOther", Ct::ChoiceKindOther, "Other"},
+    {"FormBtSelectTooLong", Ct::ChoiceTooLong,
+     "%1 files are chosen: a choice this long is more than the router takes in one request "
+     "(8 KB). Send all files of the torrent, or choose fewer?"},
+    {"FormBtSelectSendAll", Ct::ChoiceSendAll, "Send all files"},
+    {"FormBtSelectChooseFewer", Ct::ChoiceChooseFewer, "Choose fewer"},
     // %1 files chosen, %2 in the torrent, %3 their size.
     {"FormBtSelectChosen", Ct::ChoiceChosen, "%1 of %2 files chosen, %3"},
     {"FormBtSelectListName", Ct::ChoiceListName, "Files of the torrent"},

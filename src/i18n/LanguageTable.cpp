@@ -60,6 +60,7 @@ const LanguageStep kMain[] = {
     message("FormMainUploadTooLarge"),
     message("FormMainUploadUnreadable"),
     message("FormMainUploadNotTorrent"),
+    message("FormMainUploadChoiceRefused"),
     message("FormShareMsg1"),
     message("FormShareMsg2"),
     message("FormExitMsg0"),

@@ -72,6 +72,8 @@ constexpr const char kFormMainUploadTooLarge[] = "FAIL:%1 is too large to send (
 constexpr const char kFormMainUploadUnreadable[] = "FAIL:%1 cannot be read.";
 constexpr const char kFormMainUploadNotTorrent[] =
     "FAIL:%1 is neither a torrent nor an NZB document.";
+constexpr const char kFormMainUploadChoiceRefused[] =
+    "FAIL:The router took %1 but refused its choice of files.";
 constexpr const char kFormShareMsg1[] = "No program on this computer can open %1.";
 constexpr const char kFormShareMsg2[] = "%1 could not be opened.";
 
@@ -128,6 +130,7 @@ constexpr std::array<MessageTexts::Entry, MessageTexts::kCount> kTable = {{
     {"FormMainUploadTooLarge", Msg::FormMainUploadTooLarge, kFormMainUploadTooLarge},
     {"FormMainUploadUnreadable", Msg::FormMainUploadUnreadable, kFormMainUploadUnreadable},
     {"FormMainUploadNotTorrent", Msg::FormMainUploadNotTorrent, kFormMainUploadNotTorrent},
+    {"FormMainUploadChoiceRefused", Msg::FormMainUploadChoiceRefused, kFormMainUploadChoiceRefused},
     {"FormShareMsg1", Msg::FormShareMsg1, kFormShareMsg1},
     {"FormShareMsg2", Msg::FormShareMsg2, kFormShareMsg2},
 }};

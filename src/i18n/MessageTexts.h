@@ -68,6 +68,7 @@ enum class Msg : int {
     FormMainUploadTooLarge,
     FormMainUploadUnreadable,
     FormMainUploadNotTorrent,
+    FormMainUploadChoiceRefused,
     // The desktop found no program for a file or address, or the program failed to open it.
     FormShareMsg1,
     FormShareMsg2,
@@ -75,7 +76,7 @@ enum class Msg : int {
 
 class MessageTexts {
   public:
-    static constexpr int kCount = 54;
+    static constexpr int kCount = 55;
 
     struct Entry {
         const char* key;  // the language file's key

@@ -30,6 +30,10 @@ enum BtAnswerCode : int {
     // Not sent: an earlier attempt whose sender died before the Done mark had reached the
     // router, which lists the task. Done, as a success is.
     kAlreadySent = 15,
+    // The torrent was taken, but the router refused the request that carries the choice of
+    // files (a choice of thousands of files makes a request line longer than its web server
+    // takes): it downloads all of them, or none, until the user does something about it.
+    kChoiceRefused = 16,
 };
 
 int classifyUploadAnswer(std::string_view reply);
@@ -38,7 +42,7 @@ int classifyUploadAnswer(std::string_view reply);
 // nothing until someone does something about it.
 inline bool refusesTheFile(int btResult) {
     return btResult == kAckFail || btResult == kTooLarge || btResult == kUnreadable ||
-           btResult == kNotUploadable;
+           btResult == kNotUploadable || btResult == kChoiceRefused;
 }
 
 }  // namespace fv

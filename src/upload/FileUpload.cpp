@@ -149,6 +149,10 @@ std::optional<int> FileUpload::settleEarlierAttempt(const UploadTransfer& info,
     }
     if (*listed) {
         DebugLog::write("TarnsferBT - " + info.FileName + " reached the router before as " + name);
+        // The choice may not have followed it: it is said again, under the copy's name.
+        if (!isNzb(info.FullPath) &&
+            !sendFileChoice(options_.tempFolder + earlierCopy, info.Checked))
+            return kChoiceRefused;
         return kAlreadySent;
     }
     return std::nullopt;
@@ -210,7 +214,8 @@ int FileUpload::transferFile(const QString& path, const QString& checked, bool a
     crashPoint("send-answered");
 
     if (result == kBtAckSuccess) {
-        sendFileChoice(tempPath, checked);
+        if (!sendFileChoice(tempPath, checked))
+            result = kChoiceRefused;
         crashPoint("send-chosen");
     }
     if (result == kTimeout && allowRetry) {
@@ -222,7 +227,7 @@ int FileUpload::transferFile(const QString& path, const QString& checked, bool a
     return result;
 }
 
-void FileUpload::sendFileChoice(const QString& tempPath, const QString& checked) {
+bool FileUpload::sendFileChoice(const QString& tempPath, const QString& checked) {
     HttpRequest req = prepareStandardRequest(ctx_, conn_, request_kind::kUploadQuery);
     req.url +=
         "//ferrovane//fv_uploadbt.cgi?filename=" + urlEscapePath(trimmedUtf8(tempPath, 1023)) +
@@ -232,6 +237,20 @@ void FileUpload::sendFileChoice(const QString& tempPath, const QString& checked)
         DebugLog::write("TarnsferBtSelectHttpGet - http connect fault!; E.Message = " +
                         res.failureText());
     DebugLog::write("TMainForm::TarnsferSelectHttpGet()-end\r\n");
+    // Only a router that answered and refused counts: a choice lost on the way was always
+    // left unsaid, and the torrent is on the router either way.
+    return !(res.replied && !res.ok);
+}
+
+bool FileUpload::choiceFits(const QString& checked, const QString& tempFolder) {
+    const QString folder = tempFolder.isEmpty() ? AppPaths::dataFolder() : tempFolder;
+    // The longest copy name and cache breaker the request can carry.
+    const std::string copy = trimmedUtf8(folder + QStringLiteral("/99999.torrent"), 1023);
+    const qsizetype line =
+        qsizetype(std::string_view("GET //ferrovane//fv_uploadbt.cgi?filename=").size() +
+                  urlEscapePath(copy).size() + std::string_view("&download_type=").size()) +
+        checked.size() + qsizetype(std::string_view("&D_type=3&t=99999999999 HTTP/1.1").size());
+    return line <= kMaxRequestLine;
 }
 
 FileUpload::Options FileUpload::defaultOptions() {

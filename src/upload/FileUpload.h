@@ -38,7 +38,8 @@ class FileUpload {
     int execute(const UploadTransfer& info);
 
     int transferFile(const QString& path, const QString& checked, bool allowRetry);
-    void sendFileChoice(const QString& tempPath, const QString& checked);
+    // False when the router refused the request (a request line over its web server's limit).
+    bool sendFileChoice(const QString& tempPath, const QString& checked);
 
     // "<n>.torrent" (n < 100000), or "<n>.nzb" (n < 1000) when the extension is .nzb in any
     // case.
@@ -46,6 +47,12 @@ class FileUpload {
     static bool isNzb(const QString& path);
 
     static Options defaultOptions();
+
+    // The router's web server takes request lines of this many bytes at most.
+    static constexpr qsizetype kMaxRequestLine = 8192;
+    // Whether the request that carries this choice of files fits in one request line, with
+    // copies made in tempFolder (the data folder by default).
+    static bool choiceFits(const QString& checked, const QString& tempFolder = {});
 
   private:
     struct SourceRead {

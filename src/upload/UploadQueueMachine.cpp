@@ -98,6 +98,8 @@ QString UploadQueueMachine::failureTextFor(int btResult, const QString& fileName
             return texts[Msg::FormMainUploadUnreadable].arg(fileName);
         case kNotUploadable:
             return texts[Msg::FormMainUploadNotTorrent].arg(fileName);
+        case kChoiceRefused:
+            return texts[Msg::FormMainUploadChoiceRefused].arg(fileName);
         default:  // no connection, or a time-out that stayed
             return texts[Msg::FormMainMsg4];
     }

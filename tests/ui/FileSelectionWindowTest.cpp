@@ -19,6 +19,7 @@
 #include "ui/skin/ImageButton.h"
 #include "ui/windows/FileChoiceDelegate.h"
 
+#include "MessageBoxAnswer.h"
 #include "TorrentListing.h"
 
 namespace fv::ui {
@@ -307,6 +308,29 @@ TEST_F(BtSelectWindow, UnsafeTorrentShowsItsReasonWholeAndQueuesNothing) {
     EXPECT_EQ(view(w)->model()->rowCount(), 0);
     click(w, "BtnSelect_BtSelect");
     EXPECT_TRUE(appended_.empty());
+    EXPECT_TRUE(gone(w));
+}
+
+// A choice too long for the router's request line is asked about at OK, before anything is
+// queued: back to choose fewer, or all files instead.
+TEST_F(BtSelectWindow, AChoiceTooLongForTheRouterIsAskedAboutAtOk) {
+    std::vector<std::pair<std::string, uint64_t>> files;
+    for (int i = 0; i < 4000; ++i)
+        files.push_back({"f" + std::to_string(i) + (i % 2 ? ".mkv" : ".txt"), 10});
+    QPointer<FileSelectionWindow> w = open(torrentWithPaths(files), "/d/season.torrent");
+    std::vector<test::ShownBox> shown;
+    test::answerNextMessageBox(w, "BtnChooseFewer_BtSelect", &shown);
+    click(w, "BtnSelect_BtSelect");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith("2,000 files are chosen")) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].buttons, (QStringList{"Send all files", "Choose fewer"}));
+    EXPECT_TRUE(appended_.empty());
+    EXPECT_FALSE(gone(w)) << "back to the choice";
+
+    test::answerNextMessageBox(w, "BtnSendAll_BtSelect", &shown);
+    click(w, "BtnSelect_BtSelect");
+    ASSERT_EQ(appended_.size(), 1u);
+    EXPECT_EQ(appended_[0].checked, "All");
     EXPECT_TRUE(gone(w));
 }
 

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -32,6 +34,7 @@
 #include "ui/windows/FileChoiceDelegate.h"
 #include "ui/windows/FileChoiceItemModel.h"
 #include "ui/windows/WindowPlacement.h"
+#include "upload/FileUpload.h"
 
 namespace fv::ui {
 namespace {
@@ -377,6 +380,8 @@ void FileSelectionWindow::applyTexts(const TextSet& texts) {
     layoutForSize();
     writer.fit();
     setWindowTitle(texts.messages[Msg::FormBtSelectMsg0]);
+    choiceTexts_ = {client[Ct::ChoiceTooLong], client[Ct::ChoiceSendAll],
+                    client[Ct::ChoiceChooseFewer]};
 }
 
 void FileSelectionWindow::layoutForSize() {
@@ -494,8 +499,32 @@ void FileSelectionWindow::bringForward() {
     activateWindow();
 }
 
+// A choice of thousands of files makes a request longer than the router's web server takes:
+// asked here, before anything is queued, rather than refused by the router afterwards.
+std::optional<QString> FileSelectionWindow::sendableChoice() {
+    std::optional<QString> checked = model_.checkedValue();
+    if (!checked || FileUpload::choiceFits(*checked))
+        return checked;
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    choiceTexts_.tooLong.arg(locale().toString(model_.chosenCount())),
+                    QMessageBox::NoButton, this);
+    QPushButton* all = box.addButton(choiceTexts_.sendAll, QMessageBox::AcceptRole);
+    all->setObjectName(QStringLiteral("BtnSendAll_BtSelect"));
+    QPushButton* fewer = box.addButton(choiceTexts_.chooseFewer, QMessageBox::RejectRole);
+    fewer->setObjectName(QStringLiteral("BtnChooseFewer_BtSelect"));
+    box.setDefaultButton(fewer);
+    box.exec();
+    if (box.clickedButton() == all)
+        return QStringLiteral("All");
+    return std::nullopt;
+}
+
 void FileSelectionWindow::confirmSelection() {
-    if (const auto checked = model_.checkedValue(); checked && hooks_.appendQueueEntry)
+    const std::optional<QString> wanted = model_.checkedValue();
+    const std::optional<QString> checked = sendableChoice();
+    if (wanted && !checked)
+        return;  // back to the choice, to choose fewer
+    if (checked && hooks_.appendQueueEntry)
         hooks_.appendQueueEntry(model_.title(), *checked, model_.fullPath());
     if (hooks_.afterConfirm)
         hooks_.afterConfirm();

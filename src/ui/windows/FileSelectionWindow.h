@@ -14,8 +14,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
+#include "i18n/ClientTexts.h"
 #include "ui/skin/WindowDrag.h"
 #include "upload/FileSelectionModel.h"
 
@@ -90,6 +92,9 @@ class FileSelectionWindow : public QWidget {
     void buildKindMenu();
     QLabel* label(const QString& objectName, const QString& text, QRect geometry);
     void showRefusal();
+    // The choice OK sends: as chosen, "All" when the user takes that instead of a choice too
+    // long for the router, or nothing when they go back to choose fewer.
+    std::optional<QString> sendableChoice();
     void layoutForSize();
     void placeColumns();
     void showChoice();  // "Select All", the footer
@@ -108,6 +113,12 @@ class FileSelectionWindow : public QWidget {
     QString chosenFormat_;
     std::array<QString, kFileKinds.size()> kindNames_;
     QLabel* title_ = nullptr;
+    struct ChoiceTexts {
+        QString tooLong, sendAll, chooseFewer;
+    };
+    ChoiceTexts choiceTexts_{ClientTexts::english()[Ct::ChoiceTooLong],
+                             ClientTexts::english()[Ct::ChoiceSendAll],
+                             ClientTexts::english()[Ct::ChoiceChooseFewer]};
     std::array<QLabel*, 3> columnTitles_{};
     QTreeView* view_ = nullptr;
     SkinImage* close_ = nullptr;

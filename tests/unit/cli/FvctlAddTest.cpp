@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "FvctlFixture.h"
+#include "cli/AddCommand.h"
 #include "form/FormState.h"
 #include "platform/Timer.h"
 #include "router/RouterContext.h"
@@ -395,6 +396,54 @@ TEST_F(FvctlAdd, TorrentListsFilesAsTheWindowDoes) {
     EXPECT_TRUE(broken.err.contains("bad.torrent - Wrong Format of Bt File."))
         << broken.err.toStdString();
     EXPECT_TRUE(queueEntries().empty());
+}
+
+// A choice of thousands of files needs a request longer than the router's web server takes
+// (8 KB): fvctl says so before queuing, and a choice that reached the queue anyway (the queue
+// file is editable) is a failure that names the task, not a silent "done".
+TEST_F(FvctlAdd, AChoiceTooLongForTheRouterIsSaidAndNeverSilent) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 4000; ++i)
+        files.push_back("f" + std::to_string(i) + (i % 2 ? ".mkv" : ".txt"));
+    const QString path = torrent("season.torrent", files);
+    const FvctlResult refused = run({"add", path, "--only", "*.mkv"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(
+        refused.err.contains("season.torrent: a choice of 2000 files is more than the "
+                             "router takes in one request (8 KB)"))
+        << refused.err.toStdString();
+    EXPECT_TRUE(queueEntries().empty());
+    EXPECT_EQ(uploadPosts(), 0);
+
+    QStringList odd;
+    for (int i = 1; i < 4000; i += 2)
+        odd << QString::number(i);
+    ASSERT_TRUE(TaskFile(dataFile("FVTask.xml"))
+                    .save({{"season.torrent", "in progress", odd.join(','), path}}));
+    const FvctlResult sent = run({"queue", "--send"});
+    EXPECT_EQ(sent.exitCode, 9) << sent.out.toStdString();
+    EXPECT_TRUE(
+        sent.out.contains("season.torrent: choice of files refused - FAIL:The router "
+                          "took season.torrent but refused its choice of files."))
+        << sent.out.toStdString();
+    EXPECT_EQ(uploadPosts(), 1);
+    // Sent again, the torrent is found on the router and only its choice goes out again.
+    EXPECT_EQ(run({"queue", "--send"}).exitCode, 9);
+    EXPECT_EQ(uploadPosts(), 1);
+    // Taking all files is a choice the router takes.
+    EXPECT_EQ(run({"queue", "--remove", "0"}).exitCode, 0);
+    const FvctlResult all = run({"add", path, "--files", "all"});
+    EXPECT_EQ(all.exitCode, 7) << all.out.toStdString();  // the router has the torrent already
+}
+
+// The queue's listing and "queued" line say a long choice by its size and ends.
+TEST(FvctlChoiceSummary, LongChoicesAreShortened) {
+    EXPECT_EQ(cli::AddCommand::choiceSummary("All"), "All");
+    EXPECT_EQ(cli::AddCommand::choiceSummary("0,2,5"), "0,2,5");
+    QStringList ids;
+    for (int i = 0; i < 2500; ++i)
+        ids << QString::number(i * 2);
+    EXPECT_EQ(cli::AddCommand::choiceSummary(ids.join(',')), "2500 files: 0, 2, ... 4998");
 }
 
 // A file's name is outside text: whatever it holds reaches the terminal as escapes, never as

@@ -78,19 +78,21 @@ TEST_P(QueueMachineEnds, TransferEndDecidesEntryTimerAndLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, QueueMachineEnds,
-    ::testing::Values(EndCase{kBtAckSuccess, true, nullptr, false},
-                      EndCase{kAckSuccess, true, nullptr, false},
-                      EndCase{kBtExist, true, "The task already exists!", false},
-                      EndCase{kDiskFull, false, "FAIL:The task list or store space is full.", true},
-                      EndCase{kAckFail, false, "FAIL:The router refused a.torrent.", true},
-                      EndCase{kUnknownAnswer, false,
-                              "FAIL:The router's answer to a.torrent was not understood.", true},
-                      EndCase{kNoAnswer, false,
-                              "FAIL:Cannot connect to Ferrovane Server, please check the "
-                              "connection settings. Or, wait a while!",
-                              true},
-                      EndCase{kTooLarge, false,
-                              "FAIL:a.torrent is too large to send (more than 64 MB).", true}));
+    ::testing::Values(
+        EndCase{kBtAckSuccess, true, nullptr, false}, EndCase{kAckSuccess, true, nullptr, false},
+        EndCase{kBtExist, true, "The task already exists!", false},
+        EndCase{kDiskFull, false, "FAIL:The task list or store space is full.", true},
+        EndCase{kAckFail, false, "FAIL:The router refused a.torrent.", true},
+        EndCase{kUnknownAnswer, false, "FAIL:The router's answer to a.torrent was not understood.",
+                true},
+        EndCase{kNoAnswer, false,
+                "FAIL:Cannot connect to Ferrovane Server, please check the "
+                "connection settings. Or, wait a while!",
+                true},
+        EndCase{kTooLarge, false, "FAIL:a.torrent is too large to send (more than 64 MB).", true},
+        EndCase{kChoiceRefused, false,
+                "FAIL:The router took a.torrent but refused its choice of files.", true},
+        EndCase{kAlreadySent, true, nullptr, false}));
 
 TEST_F(QueueMachine, CountdownRunsOnlyTowardsANextSendAndThenGoes) {
     machine.add("a.torrent", "All", "/d/a.torrent");

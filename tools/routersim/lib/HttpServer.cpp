@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 
@@ -16,6 +17,7 @@ namespace routersim {
 namespace {
 
 constexpr std::size_t kMaxHead = 64 * 1024;
+constexpr std::size_t kMaxRequestLine = 8 * 1024;
 constexpr long long kMaxBody = 64LL * 1024 * 1024;
 constexpr std::size_t kMaxConnections = 256;
 
@@ -196,6 +198,13 @@ bool HttpServer::readRequest(Stream& stream, Request& request) {
     std::string head;
     if (!stream.readHead(head, kMaxHead))
         return false;
+    // The router's small web server takes request lines of 8 KB at most and answers a longer
+    // one with a bare 500, as a long file choice meets it.
+    if (std::min(head.find('\n'), head.size()) > kMaxRequestLine) {
+        stream.writeAll(
+            "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        return false;
+    }
     auto parsed = parseRequestHead(head);
     if (!parsed) {
         stream.writeAll(
