@@ -237,9 +237,12 @@ bool FileUpload::sendFileChoice(const QString& tempPath, const QString& checked)
         DebugLog::write("TarnsferBtSelectHttpGet - http connect fault!; E.Message = " +
                         res.failureText());
     DebugLog::write("TMainForm::TarnsferSelectHttpGet()-end\r\n");
-    // Only a router that answered and refused counts: a choice lost on the way was always
-    // left unsaid, and the torrent is on the router either way.
-    return !(res.replied && !res.ok);
+    // Only the router's web server refusing the request counts (a bare 500 for a request line
+    // over its limit, or 414): a choice lost on the way was always left unsaid, and a reply
+    // whose status line a proxy or the router's login rewrote still carried it.
+    const bool refused =
+        res.replied && (res.statusCode == 414 || (res.statusCode >= 500 && res.statusCode < 600));
+    return !refused;
 }
 
 bool FileUpload::choiceFits(const QString& checked, const QString& tempFolder) {

@@ -15,6 +15,7 @@
 #include "TestEnvironment.h"
 #include "TorrentBytes.h"
 #include "app/core/ClientCore.h"
+#include "upload/BtAnswer.h"
 #include "upload/FileUpload.h"
 #include "upload/UploadQueue.h"
 
@@ -155,6 +156,21 @@ TEST_F(QueueAgainstRouter, SelectionRequestCarriesChosenIndices) {
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].target, "/ferrovane/fv_uploadbt.cgi");
     EXPECT_EQ(posts[0].header("Content-Encoding").value_or(""), "deflate");
+}
+
+// A choice the router's web server refuses (its request line over 8 KB) halts the queue on a
+// failure the user sees, not on a silent success.
+TEST_F(QueueAgainstRouter, RefusedChoiceIsAFailureThatHaltsTheQueue) {
+    QStringList ids;
+    for (int i = 0; i < 6000; i += 2)  // 3,000 IDs of four and five digits: 15 KB
+        ids << QString::number(i + 1000);
+    addTorrent("long.torrent", ids.join(','));
+    EXPECT_EQ(sendOne(), kChoiceRefused);
+    EXPECT_TRUE(queue_->halted());
+    EXPECT_EQ(queue_->failureText(),
+              "FAIL:The router took long.torrent but refused its choice of files.");
+    EXPECT_TRUE(onDisk().at(0).isWaiting()) << "kept until the user retries or deletes it";
+    EXPECT_EQ(uploadRequests("POST").size(), 1u);
 }
 
 TEST_F(QueueAgainstRouter, NzbIsUploadedWithoutFileChoice) {

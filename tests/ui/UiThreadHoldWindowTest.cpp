@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "LoopbackSeed.h"
+#include "MessageBoxAnswer.h"
 #include "RouterClientFixture.h"
 #include "SeasonPackTorrent.h"
 #include "Simulator.h"
@@ -255,7 +256,12 @@ INSTANTIATE_TEST_SUITE_P(
                  QTest::mouseClick(all, Qt::LeftButton);
                  view->expand(view->model()->index(0, 0));
                  QTest::keyClick(view, Qt::Key_Space);
+                 // A folder of thousands of files is too long a choice for the router: the
+                 // question at OK is answered as a user would.
+                 std::vector<test::ShownBox> asked;
+                 test::answerNextMessageBox(choice, "BtnSendAll_BtSelect", &asked);
                  f.confirmChoices(1);
+                 EXPECT_EQ(asked.size(), 1u);
                  ASSERT_TRUE(HoldFlowsFixture::waitFor(
                      [&] { return !f.sim.board().tasks().empty(); }, 60000));
              }},
