@@ -124,7 +124,7 @@ void TorrentWalker::keyRead(Frame& frame, std::string_view key) {
     // one as the info-hash is taken over the bytes; but a key this reader acts on may appear
     // only once, or readers would disagree on which value counts.
     const bool tree = frame.role == Role::Tree || frame.role == Role::TreeFile;
-    if (frame.hasKey && (tree ? !(frame.lastKey < key) : frame.lastKey == key))
+    if (frame.sorted && frame.hasKey && (tree ? !(frame.lastKey < key) : frame.lastKey == key))
         bad_ = true;
     if (frame.sorted && !tree) {
         const uint16_t bit = knownKeyBit(key);

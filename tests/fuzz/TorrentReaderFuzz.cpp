@@ -40,6 +40,10 @@ fv_fuzz::Seeds makeSeeds() {
         "d4:infod4:name1:x5:filesld6:lengthi1e4:pathl1:aeeee",  // unsorted
         "d4:infod6:lengthi1ee4:infod6:lengthi2eee",             // info twice
         "d4:infoll" + std::string(300, 'l'),
+        // Found by this target: a repeated key outside the info dictionary was taken for
+        // damage, before the unsafe path inside it.
+        std::string("d7:comment1:a7:comment1:b4:infod5:filesld6:lengthi1e4:pathl2:\x7f") +
+            "xeeee4:name1:xee",
     };
 }
 

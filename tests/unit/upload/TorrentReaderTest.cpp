@@ -147,6 +147,12 @@ std::vector<LayoutCase> layoutCases() {
          {},
          0},
         {"InfoTwice", "d4:info" + twoFiles + "4:info" + twoFiles + "e", S::BadInfo, {}, 0},
+        // Outside the info dictionary a repeated key harms nothing the reader takes.
+        {"TopLevelKeyRepeated",
+         "d7:comment1:a7:comment1:b4:info" + twoFiles + "e",
+         S::Torrent,
+         {"ep01.mkv", "ep02.mkv"},
+         1},
         {"FilesTwice",
          torrentOf("d5:files" + blist({fileDict(bint(1), {"a"})}) + "5:files" +
                    blist({fileDict(bint(2), {"b"})}) + "e"),
