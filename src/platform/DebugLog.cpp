@@ -102,9 +102,12 @@ std::string DebugLog::maskCredentials(std::string_view text) {
 }
 
 void DebugLog::write(std::string_view text) {
-    // Lines carry names from outside; a newline in one would forge a line of its own.
+    // Lines carry names from outside; a newline in one would forge a line of its own. Masked
+    // again once escaped: an escape's letters can complete a secret that was cut by the byte
+    // they stand for ("\x9c" before "D4/..." spells the encoded password "cD4/...").
     const std::string line =
-        std::string(kPrefix) + printableBytes(maskCredentials(text), /*keepTrailingLineEnds=*/true);
+        std::string(kPrefix) +
+        maskCredentials(printableBytes(maskCredentials(text), /*keepTrailingLineEnds=*/true));
     std::lock_guard lock(logMutex());
     if (currentSink()) {
         currentSink()(line);

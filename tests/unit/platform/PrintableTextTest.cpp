@@ -65,6 +65,19 @@ TEST(PrintableText, KeepsWhatTheWriterAskedFor) {
               QStringLiteral("a\\x1bb\tc"));
 }
 
+// Found by the login reply's fuzz target: the letters of an escape completed an encoded password
+// that a reply had cut with the byte the escape stands for.
+TEST(PrintableText, AnEscapeNeverSpellsASecret) {
+    DebugLog::addSecret("cD4/fnPDvHc=");
+    LogCapture log;
+    DebugLog::write(
+        std::string("awthkey\xc3\xb9\x99\x9c"
+                    "D4/fnPDvHc=\x01"));
+    DebugLog::clearSecrets();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].find("cD4/fnPDvHc="), std::string::npos) << log.lines()[0];
+}
+
 TEST(PrintableText, LogLinesCarryNoRawControls) {
     LogCapture log;
     DebugLog::write(std::string("added esc\x1b[2J.mkv\nforged line"));
